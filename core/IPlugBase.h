@@ -1,0 +1,235 @@
+#pragma once
+// The host-neutral root of every plug-in instance: parameters, in-memory presets,
+// channel records and scratch buffers, bypass delay line, state serialisation, and the
+// virtual operations through which the plug-in class, the host adapter and the editor
+// cooperate. One recursive mutex orders the audio thread, host automation, editor
+// changes and state transfer against each other.
+#include "ByteChunk.h"
+#include "EAPI.h"
+#include "EHostId.h"
+#include "IOConfig.h"
+#include "IParam.h"
+#include "IPreset.h"
+#include "ITimeInfo.h"
+#include "NChanDelayLine.h"
+#include "Trace.h"
+#include "heapbuf.h"
+#include "mutex.h"
+#include "ptrlist.h"
+#include "wdlstring.h"
+
+#include <cstdarg>
+#include <memory>
+
+struct IMidiMsg;
+struct ISysEx;
+
+class IPlugBase
+{
+public:
+  static constexpr int kNameSize = 128;
+  static constexpr double kDefaultSampleRate = 44100.0;
+
+  struct InChannel
+  {
+    bool connected = false;
+    double** src = nullptr;
+    WDL_TypedBuf<double> scratch;
+  };
+
+  struct OutChannel
+  {
+    bool connected = false;
+    double** dest = nullptr;
+    float* hostDest = nullptr;
+    WDL_TypedBuf<double> scratch;
+  };
+
+  // Host main thread. The names are copied bounded into their 128-byte fields.
+  IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName,
+            const char* productName, const char* mfrName, int version, int uniqueID, int mfrID,
+            int latency, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3, EAPI api);
+  IPlugBase(const IPlugBase&) = delete;
+  IPlugBase& operator=(const IPlugBase&) = delete;
+
+  // The virtual operations, in the order of the table of virtual functions.
+
+  // Host main thread; takes no lock.
+  virtual ~IPlugBase();
+
+  // Host main thread, once after SetSampleRate.
+  virtual void Reset();
+  // Any thread that holds the mutex (editor, automation, restore).
+  virtual void OnParamChange(int paramIdx);
+  // Audio thread, under the mutex. The default copies inputs to outputs and zeroes the rest.
+  virtual void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames);
+  virtual void OnGUIOpen() {}
+  virtual void OnGUIClose() {}
+  virtual void OnIdle() {}
+  virtual void OnGUIIdle() {}
+  virtual void OnPlugIdle() {}
+  virtual void OnActivate(bool active);
+  virtual void ProcessMidiMsg(IMidiMsg* msg);
+  virtual void ProcessSysEx(ISysEx*) {}
+  virtual bool MidiNoteName(int noteNumber, char* name);
+
+  // XML state text. No lock; SerializeParams and UnserializeParams hold the mutex.
+  virtual bool SerializePresetParam2XMLString(const double* values, ByteChunk* chunk);
+  virtual bool SerializeParams2XMLString(ByteChunk* chunk);
+  // Returns the position behind the text read, or 0 on any failure.
+  virtual int UnSerializeXMLString2Params(ByteChunk* chunk, int startPos, bool onlyFlagged);
+
+  // State body: host main thread.
+  virtual bool SerializeState(ByteChunk* chunk);
+  virtual int UnserializeState(ByteChunk* chunk, int startPos);
+  virtual int UnserializeState_New(ByteChunk* chunk, int startPos, bool onlyFlagged);
+  // Compares the parameters with stored doubles starting at data + 8 x startPos. No lock.
+  virtual bool CompareState(const unsigned char* data, int startPos);
+  virtual bool isPlugDoesChunks() { return false; }
+
+  virtual void OnWindowResize(int) {}
+  virtual void OnWindowNewGraphics() {}
+  virtual bool HostRequestingAboutBox() { return false; }
+  virtual void OnHostIdentified() {}
+  virtual void PopupHostContextMenuForParam(int, int, int) {}
+  virtual double IGetGainReductionValueInDb() { return 0.0; }
+
+  // Host notifications and transport queries, implemented by the host adapter.
+  virtual void BeginInformHostOfParamChange(int paramIdx) = 0;
+  virtual void InformHostOfParamChange(int paramIdx, double normalizedValue) = 0;
+  virtual void EndInformHostOfParamChange(int paramIdx) = 0;
+  virtual void InformHostOfProgramChange() = 0;
+  virtual bool IsRenderingOffline() { return false; }
+  virtual int GetSamplePos() = 0;
+  virtual double GetTempo() = 0;
+  virtual void GetTimeSig(int* numerator, int* denominator) = 0;
+  virtual void GetTime(ITimeInfo* timeInfo) = 0;
+  virtual int GetHost();
+  virtual EAPI GetAPI() { return api; }
+  virtual bool ResizeGraphics(int width, int height, int n) = 0;
+
+  // XML preset files at folder + subfolder + fileName. No lock.
+  virtual bool SavePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
+                             WDL_String folder, WDL_String subfolder, WDL_String fileName,
+                             WDL_String presetName, bool onlyFlagged);
+  virtual bool CheckPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
+                              WDL_String folder, WDL_String subfolder, WDL_String fileName);
+  virtual bool LoadPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
+                             WDL_String folder, WDL_String subfolder, WDL_String fileName,
+                             WDL_String* presetName, bool onlyFlagged);
+  virtual bool CreatePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
+                               IPreset* preset, WDL_String folder, WDL_String subfolder,
+                               WDL_String fileName, bool onlyFlagged);
+
+  virtual void HostSpecificInit() {}
+  // Host main thread; no lock.
+  virtual void SetLatency(int latency);
+  virtual bool SendMidiMsg(IMidiMsg* msg) = 0;
+  virtual bool SendSysEx(ISysEx*) { return false; }
+
+  // Preset builders, host main thread, no lock. Values follow as variable arguments: an
+  // int for a parameter of kind bool, int or enum, a double for any other kind. Names
+  // are copied bounded into the 256-byte field.
+  virtual void MakePreset(const char* name, ...);
+  // Named values: nParamsNamed pairs of a parameter index (int) and a value.
+  virtual void MakePresetFromNamedParams(const char* name, int nParamsNamed, ...);
+  virtual void MakePresetFromDefaultParam(const char* name);
+  virtual void InitPresetFromNamedParams(int presetIdx, const char* name, int nParamsNamed, ...);
+  virtual void InitPresetFromNamedParams1(IPreset* preset, const char* name, int nParamsNamed, ...);
+  virtual void InitPresetFromDefaultParam(IPreset* preset, const char* name);
+  virtual void MakePresetFromNamedParams_New(const char* name, int nParamsNamed, ...);
+
+  virtual void DirtyPTCompareState() {}
+  virtual void PresetsChangedByHost() {}
+  // Host main thread, before rendering starts; no lock.
+  virtual void SetBlockSize(int blockSize);
+
+  // The end of the virtual operations.
+
+  // Host main thread; no lock, does not call Reset.
+  void SetSampleRate(double rate) { sampleRate = rate; }
+
+  // Channel connections: audio thread at the start of a block, or host main thread
+  // before rendering. No lock.
+  void SetInputChannelConnections(int idx, int n, bool connected);
+  void SetOutputChannelConnections(int idx, int n, bool connected);
+  bool IsInChannelConnected(int chIdx) const;
+  bool IsOutChannelConnected(int chIdx) const;
+  // No lock: a caller while blocks run must hold the mutex around it.
+  void ZeroScratchBuffers();
+
+  // Per block, audio thread, under the mutex. nFrames must not exceed the block size.
+  void AttachInputBuffers(int idx, int n, float** ppData, int nFrames);
+  void AttachOutputBuffers(int idx, int n, float** ppData);
+  void ProcessBuffers(float, int nFrames);
+  void PassThroughBuffers(float, int nFrames);
+  void PassThroughBuffers(double, int nFrames);
+
+  // Raw state body: one little-endian double per parameter. Both hold the mutex.
+  bool SerializeParams(ByteChunk* chunk);
+  // Returns the position behind the last value read, -1 when the body ended first, or
+  // startPos when nothing was read.
+  int UnserializeParams(ByteChunk* chunk, int startPos, bool onlyFlagged);
+
+  // Host main thread, no lock: drops the presets no builder has filled.
+  void PruneUninitializedPresets();
+
+  // Host identification and names.
+  void SetHost(const char* name, int version);
+  const char* GetAPIString();
+  const char* GetArchString() const;
+
+  // Look-ups. GetParam is null for an index outside the list.
+  IParam* GetParam(int idx) const { return params.Get(idx); }
+  int NParams() const { return params.GetSize(); }
+  IPreset* GetPreset(int idx) const { return presets.Get(idx); }
+  int NPresets() const { return presets.GetSize(); }
+  int NInChannels() const { return inChannels.GetSize(); }
+  int NOutChannels() const { return outChannels.GetSize(); }
+  WDL_Mutex* GetMutex() { return &mutex; }
+  double GetSampleRate() const { return sampleRate; }
+  int GetBlockSize() const { return blockSize; }
+  int GetLatency() const { return latency; }
+  bool IsBypassed() const { return isBypassed; }
+  int GetHostVersion() const { return hostVersion; }
+
+protected:
+  WDL_PtrList_DeleteOnDestroy<IOConfig> ioConfigs;
+  WDL_Mutex mutex;
+  char effectName[kNameSize] = {};
+  char productName[kNameSize] = {};
+  char mfrName[kNameSize] = {};
+  int uniqueID;
+  int mfrID;
+  int version;
+  EAPI api;
+  int host = kHostUninit;
+  int hostVersion = 0;
+  bool xmlParamState = false;
+  WDL_String xmlPluginVendor;
+  WDL_String xmlPluginName;
+  WDL_String xmlPluginVersion;
+  // Stored as passed; no operation gives them a meaning.
+  bool reservedFlags[3];
+  bool isBypassed = false;
+  int currentPresetIdx = 0;
+  double sampleRate = kDefaultSampleRate;
+  int blockSize = 0;
+  int latency;
+  std::unique_ptr<NChanDelayLine> delay;
+  WDL_PtrList_DeleteOnDestroy<IParam> params;
+  WDL_PtrList_DeleteOnDestroy<IPreset> presets;
+  WDL_TypedBuf<double*> inputSlots;
+  WDL_TypedBuf<double*> outputSlots;
+  WDL_PtrList_DeleteOnDestroy<InChannel> inChannels;
+  WDL_PtrList_DeleteOnDestroy<OutChannel> outChannels;
+
+private:
+  void ParseChannelIO(const char* channelIOStr, int* maxIn, int* maxOut);
+  void CreateChannelRecords(int maxIn, int maxOut);
+  void ConvertOutputsToHost(int nFrames);
+  void CopyInputsToOutputs(double** inputs, double** outputs, int nFrames);
+  IPreset* FirstUninitializedPreset() const;
+  void StorePresetValues(IPreset* preset, const char* name, const double* values);
+  void GatherNamedValues(double* values, int nParamsNamed, va_list args) const;
+};
