@@ -1,0 +1,168 @@
+#include "ControlSetting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool parseNumber(const std::string& text, double& number)
+{
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  number = std::strtod(text.c_str(), &end);
+  return *end == '\0' && errno == 0 && std::isfinite(number);
+}
+
+std::string formatNumber(double number)
+{
+  std::ostringstream text;
+  text << number;
+  return text.str();
+}
+
+bool choiceFor(const ControlDescription& control, const std::string& text, double& number)
+{
+  const std::string wanted = lowerCase(text);
+  for (size_t i = 0; i < control.listTexts.size(); ++i) {
+    if (lowerCase(trimmed(control.listTexts[i])) == wanted) {
+      number = static_cast<double>(i);
+      return true;
+    }
+  }
+  return parseNumber(text, number) && number == std::floor(number) && number >= 0 &&
+         number < static_cast<double>(control.listTexts.size());
+}
+
+bool onOffFor(const std::string& text, double& number)
+{
+  const std::string wanted = lowerCase(text);
+  if (wanted == "on" || wanted == "1" || wanted == "true") {
+    number = 1.0;
+    return true;
+  }
+  if (wanted == "off" || wanted == "0" || wanted == "false") {
+    number = 0.0;
+    return true;
+  }
+  return false;
+}
+
+bool rangedNumberFor(const ControlDescription& control, const std::string& text, double& number, std::string& error)
+{
+  if (!parseNumber(text, number)) {
+    error = "'" + text + "' is not a number";
+    return false;
+  }
+  if (number < control.info.minimum || number > control.info.maximum) {
+    error = formatNumber(number) + " is out of range: " + ControlSettings::describeRange(control);
+    return false;
+  }
+  if (control.info.kind == DIGI_CONTROL_DISCRETE && number != std::floor(number)) {
+    error = formatNumber(number) + " is not a whole number";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace ControlSettings {
+
+bool numberFor(const ControlDescription& control, const std::string& rawText, double& number, std::string& error)
+{
+  const std::string text = trimmed(rawText);
+  switch (control.info.kind) {
+  case DIGI_CONTROL_LIST:
+    if (!choiceFor(control, text, number)) {
+      error = "'" + text + "' is not one of " + describeRange(control);
+      return false;
+    }
+    return true;
+  case DIGI_CONTROL_ON_OFF:
+    if (!onOffFor(text, number)) {
+      error = "'" + text + "' is neither on nor off";
+      return false;
+    }
+    return true;
+  case DIGI_CONTROL_DISCRETE:
+  case DIGI_CONTROL_LINEAR:
+    return rangedNumberFor(control, text, number, error);
+  default:
+    error = "the control cannot be set";
+    return false;
+  }
+}
+
+bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
+             std::vector<ControlSetting>& resolved, std::string& error)
+{
+  const std::vector<ControlDescription> controls = instance.controls();
+  std::vector<ControlSetting> result;
+  for (const ParameterSetting& setting : settings) {
+    const int32_t number = instance.findControl(trimmed(setting.name));
+    const auto control = std::find_if(controls.begin(), controls.end(),
+                                      [number](const ControlDescription& c) { return c.number == number; });
+    if (number == 0 || control == controls.end()) {
+      error = "unknown parameter '" + setting.name + "' (" + CommandLine::kProgramName +
+              " --list-parameters shows them)";
+      return false;
+    }
+    double value = 0.0;
+    std::string reason;
+    if (!numberFor(*control, setting.value, value, reason)) {
+      error = "cannot set " + control->name() + ": " + reason;
+      return false;
+    }
+    ControlSetting converted {number, 0};
+    const DigiEntryPoints& e = instance.library().entry();
+    const int32_t code = e.controlValueFromNumber(instance.handle(), number, value, &converted.value);
+    if (code != DIGI_OK) {
+      error = "cannot set " + control->name() + ": " + instance.library().describe(code);
+      return false;
+    }
+    result.push_back(converted);
+  }
+  resolved = std::move(result);
+  return true;
+}
+
+std::string describeRange(const ControlDescription& control)
+{
+  switch (control.info.kind) {
+  case DIGI_CONTROL_LIST: {
+    std::string choices;
+    for (const std::string& text : control.listTexts) {
+      choices += (choices.empty() ? "" : ", ") + ("\"" + trimmed(text) + "\"");
+    }
+    return choices;
+  }
+  case DIGI_CONTROL_ON_OFF:
+    return "on, off";
+  default:
+    return formatNumber(control.info.minimum) + " to " + formatNumber(control.info.maximum);
+  }
+}
+
+}  // namespace ControlSettings

@@ -1,0 +1,31 @@
+#pragma once
+// Turns a user's "NAME=VALUE" into a host control number and its 32-bit control value,
+// from the control descriptions the library gives: numbers in the parameter's own units
+// for discrete and linear controls, a list text (or its position) for list controls,
+// on/off for on/off controls.
+#include "CommandLine.h"
+#include "PlugInInstance.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ControlSetting
+{
+  int32_t control = 0;
+  int32_t value = 0;
+};
+
+namespace ControlSettings {
+
+// Checks every setting before any is applied; false with a message for the first bad one.
+bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
+             std::vector<ControlSetting>& resolved, std::string& error);
+
+// The number a control description takes for a text; false with a message when it takes none.
+bool numberFor(const ControlDescription& control, const std::string& text, double& number, std::string& error);
+
+// The control's range or choices, for listings and messages.
+std::string describeRange(const ControlDescription& control);
+
+}  // namespace ControlSettings

@@ -1,0 +1,19 @@
+// quorlin-host: a stand-in host that loads the Quorlin bundle and renders audio through it.
+#include "CommandLine.h"
+#include "HostProgram.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+  CommandLineResult parsed = CommandLine::parse(argc, argv);
+  if (!parsed.ok) {
+    std::cerr << CommandLine::kProgramName << ": " << parsed.error << "\n"
+              << "Try '" << CommandLine::kProgramName << " --help'.\n";
+    return HostProgram::kExitUsage;
+  }
+  if (parsed.options.bundlePath.empty()) {
+    parsed.options.bundlePath = QUORLIN_BUNDLE_PATH;
+  }
+  return HostProgram::run(parsed.options, std::cout, std::cerr);
+}

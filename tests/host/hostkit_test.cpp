@@ -1,0 +1,356 @@
+#include "AtomicOutputFile.h"
+#include "AudioFile.h"
+#include "ChunkFile.h"
+#include "CommandLine.h"
+#include "MeterTrace.h"
+#include "ProgressDisplay.h"
+#include "StagedOutputs.h"
+#include "TestSignal.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder
+{
+public:
+  TempFolder()
+  {
+    char pattern[] = "/tmp/hostkit-test-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator())); }
+
+private:
+  std::string path;
+};
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+CommandLineResult parse(std::vector<std::string> arguments)
+{
+  return CommandLine::parse(arguments);
+}
+
+TEST(CommandLine, NoArgumentsIsTheDemoIntoTheDefaultFolder)
+{
+  const CommandLineResult result = parse({});
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.options.job, HostJob::Demo);
+  EXPECT_EQ(result.options.outputDir, "quorlin-output");
+  EXPECT_EQ(result.options.blockSize, CommandLine::kDefaultBlockSize);
+}
+
+TEST(CommandLine, InputWithEveryOption)
+{
+  const CommandLineResult result =
+    parse({"-b", "64", "--set", "Threshold=0.2", "-s", "Sonification Type=Continuous", "--bypass", "--save-chunk=out.chunk",
+           "--load-chunk", "in.chunk", "--meter-csv", "m.csv", "-o", "out.wav", "--bundle", "B.dpm", "in.wav"});
+  ASSERT_TRUE(result.ok) << result.error;
+  const HostOptions& o = result.options;
+  EXPECT_EQ(o.job, HostJob::RenderFile);
+  EXPECT_EQ(o.blockSize, 64);
+  ASSERT_EQ(o.settings.size(), 2u);
+  EXPECT_EQ(o.settings[0].name, "Threshold");
+  EXPECT_EQ(o.settings[0].value, "0.2");
+  EXPECT_EQ(o.settings[1].name, "Sonification Type");
+  EXPECT_EQ(o.settings[1].value, "Continuous");
+  EXPECT_TRUE(o.bypass);
+  EXPECT_EQ(o.saveChunkPath, "out.chunk");
+  EXPECT_EQ(o.loadChunkPath, "in.chunk");
+  EXPECT_EQ(o.meterCsvPath, "m.csv");
+  EXPECT_EQ(o.outputPath, "out.wav");
+  EXPECT_EQ(o.bundlePath, "B.dpm");
+  EXPECT_EQ(o.inputPath, "in.wav");
+}
+
+TEST(CommandLine, JobsAndDefaultOutputs)
+{
+  EXPECT_EQ(parse({"--help"}).options.job, HostJob::Help);
+  EXPECT_EQ(parse({"-h", "x.wav"}).options.job, HostJob::Help);
+  EXPECT_EQ(parse({"--list-parameters"}).options.job, HostJob::ListParameters);
+  EXPECT_EQ(parse({"--set", "Wet=-10", "--save-chunk", "s.chunk"}).options.job, HostJob::ChunkOnly);
+  EXPECT_EQ(parse({"songs/take.1.wav"}).options.outputPath, "./take.1-quorlin.wav");
+  EXPECT_EQ(parse({"--output-dir", "out", "take.flac"}).options.outputPath, "out/take-quorlin.wav");
+  EXPECT_EQ(parse({"--output-dir", "demo"}).options.outputDir, "demo");
+  EXPECT_EQ(parse({"--", "-odd.wav"}).options.inputPath, "-odd.wav");
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
+{
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+    {{"--frobnicate"}, "unknown option"},
+    {{"-x"}, "unknown option"},
+    {{"a.wav", "b.wav"}, "only one input"},
+    {{"--block-size"}, "needs a value"},
+    {{"--block-size", "0", "a.wav"}, "bad block size"},
+    {{"--block-size", "-3", "a.wav"}, "bad block size"},
+    {{"--block-size", "12x", "a.wav"}, "bad block size"},
+    {{"--block-size", "99999999999999", "a.wav"}, "bad block size"},
+    {{"--block-size", std::to_string(CommandLine::kMaxBlockSize + 1), "a.wav"}, "bad block size"},
+    {{"--set", "Threshold", "a.wav"}, "NAME=VALUE"},
+    {{"--set", "=1", "a.wav"}, "NAME=VALUE"},
+    {{"--set", "Threshold=", "a.wav"}, "NAME=VALUE"},
+    {{"--bypass=yes", "a.wav"}, "takes no value"},
+    {{"--output=", "a.wav"}, "empty path"},
+    {{"--set", "Wet=-3"}, "nothing to render"},
+    {{"--meter-csv", "m.csv"}, "nothing to render"},
+    {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
+  };
+  for (const auto& [arguments, expected] : cases) {
+    const CommandLineResult result = parse(arguments);
+    EXPECT_FALSE(result.ok) << arguments.front();
+    EXPECT_NE(result.error.find(expected), std::string::npos) << result.error;
+  }
+}
+
+TEST(CommandLine, UsageNamesEveryOption)
+{
+  const std::string usage = CommandLine::usage();
+  for (const char* option : {"--output", "--output-dir", "--block-size", "--set", "--bypass", "--load-chunk",
+                             "--save-chunk", "--meter-csv", "--list-parameters", "--bundle", "--help"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(AudioFile, FloatWavRoundTripKeepsEverySample)
+{
+  TempFolder folder;
+  AudioBuffer audio(2, 1000, 48000);
+  for (size_t i = 0; i < audio.frames(); ++i) {
+    audio.channel(0)[i] = std::sin(0.01f * static_cast<float>(i)) * 1.5f;
+    audio.channel(1)[i] = -1e-9f * static_cast<float>(i);
+  }
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("a.wav"), audio, error)) << error;
+  AudioBuffer back;
+  ASSERT_TRUE(AudioFile::read(folder.file("a.wav"), back, error)) << error;
+  ASSERT_EQ(back.channels(), 2);
+  ASSERT_EQ(back.frames(), audio.frames());
+  EXPECT_EQ(back.sampleRate(), 48000);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(std::memcmp(back.channel(c), audio.channel(c), audio.frames() * sizeof(float)), 0);
+  }
+}
+
+TEST(AudioFile, ReadsPcmMonoFilesAtTheirRate)
+{
+  TempFolder folder;
+  SF_INFO info {};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(folder.file("m.wav").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  const short samples[] = {0, 16384, -16384, 32767};
+  sf_write_short(file, samples, 4);
+  sf_close(file);
+  AudioBuffer audio;
+  std::string error;
+  ASSERT_TRUE(AudioFile::read(folder.file("m.wav"), audio, error)) << error;
+  EXPECT_EQ(audio.channels(), 1);
+  EXPECT_EQ(audio.sampleRate(), 8000);
+  ASSERT_EQ(audio.frames(), 4u);
+  EXPECT_FLOAT_EQ(audio.channel(0)[1], 0.5f);
+  EXPECT_FLOAT_EQ(audio.channel(0)[2], -0.5f);
+}
+
+TEST(AudioFile, RefusesMissingUnreadableAndWideFiles)
+{
+  TempFolder folder;
+  std::string error;
+  AudioBuffer audio;
+  EXPECT_FALSE(AudioFile::read(folder.file("missing.wav"), audio, error));
+  EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+
+  writeBytes(folder.file("text.wav"), {'h', 'e', 'l', 'l', 'o'});
+  EXPECT_FALSE(AudioFile::read(folder.file("text.wav"), audio, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+  AudioBuffer wide(3, 10, 44100);
+  ASSERT_TRUE(AudioFile::write(folder.file("wide.wav"), wide, error)) << error;
+  EXPECT_FALSE(AudioFile::read(folder.file("wide.wav"), audio, error));
+  EXPECT_NE(error.find("3 channels"), std::string::npos) << error;
+  EXPECT_EQ(audio.frames(), 0u);
+}
+
+TEST(AtomicOutputFile, AppearsOnlyOnCommit)
+{
+  TempFolder folder;
+  const std::string target = folder.file("out.txt");
+  {
+    AtomicOutputFile file(target);
+    ASSERT_TRUE(file.open()) << file.error();
+    std::ofstream(file.temporaryPath()) << "half";
+    EXPECT_FALSE(fs::exists(target));
+  }
+  EXPECT_EQ(folder.entries(), 0u);
+
+  std::ofstream(target) << "old";
+  AtomicOutputFile file(target);
+  ASSERT_TRUE(file.open());
+  std::ofstream(file.temporaryPath()) << "new";
+  ASSERT_TRUE(file.commit()) << file.error();
+  std::ifstream in(target);
+  std::string content;
+  in >> content;
+  EXPECT_EQ(content, "new");
+  EXPECT_EQ(folder.entries(), 1u);
+}
+
+TEST(AtomicOutputFile, MissingFolderFailsWithAMessage)
+{
+  AtomicOutputFile file("/nonexistent-folder-of-the-host-test/out.wav");
+  EXPECT_FALSE(file.open());
+  EXPECT_NE(file.error().find("/nonexistent-folder-of-the-host-test/out.wav"), std::string::npos);
+  EXPECT_FALSE(file.commit());
+}
+
+TEST(StagedOutputs, AllOrNothing)
+{
+  TempFolder folder;
+  std::string error;
+  {
+    StagedOutputs outputs;
+    ASSERT_NE(outputs.stage(folder.file("a"), error), nullptr);
+    EXPECT_EQ(outputs.stage(folder.file("a"), error), nullptr);
+    EXPECT_NE(error.find("two different outputs"), std::string::npos);
+    EXPECT_EQ(outputs.stage(folder.file("no/such/folder/b"), error), nullptr);
+  }
+  EXPECT_EQ(folder.entries(), 0u);
+  StagedOutputs outputs;
+  ASSERT_NE(outputs.stage(folder.file("a"), error), nullptr);
+  ASSERT_NE(outputs.stage(folder.file("b"), error), nullptr);
+  ASSERT_TRUE(outputs.commitAll(error)) << error;
+  EXPECT_TRUE(fs::exists(folder.file("a")));
+  EXPECT_TRUE(fs::exists(folder.file("b")));
+  EXPECT_EQ(folder.entries(), 2u);
+}
+
+double correlation(const float* a, const float* b, size_t first, size_t count)
+{
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = first; i < first + count; ++i) {
+    ab += a[i] * b[i];
+    aa += a[i] * a[i];
+    bb += b[i] * b[i];
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+TEST(TestSignal, FourSectionsWithTheirCorrelation)
+{
+  const TestSignal signal(8000, 1.0);
+  const AudioBuffer& audio = signal.audio();
+  ASSERT_EQ(audio.channels(), 2);
+  ASSERT_EQ(audio.frames(), 32000u);
+  ASSERT_EQ(signal.sections().size(), 4u);
+  const double expected[] = {1.0, 0.0, -1.0};
+  for (size_t s = 0; s < 3; ++s) {
+    const TestSignalSection& section = signal.sections()[s];
+    EXPECT_EQ(section.firstFrame, s * 8000);
+    EXPECT_NEAR(correlation(audio.channel(0), audio.channel(1), section.firstFrame, section.frames), expected[s], 0.05)
+      << section.name;
+  }
+  const TestSignalSection& silence = signal.sections()[3];
+  EXPECT_EQ(silence.name, "silence");
+  for (size_t i = silence.firstFrame; i < audio.frames(); ++i) {
+    ASSERT_EQ(audio.channel(0)[i], 0.0f);
+    ASSERT_EQ(audio.channel(1)[i], 0.0f);
+  }
+  float peak = 0.0f;
+  for (size_t i = 0; i < silence.firstFrame; ++i) {
+    peak = std::max(peak, std::fabs(audio.channel(0)[i]));
+  }
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LE(peak, TestSignal::kAmplitude);
+}
+
+TEST(MeterTrace, ThinsReadingsAndWritesCsv)
+{
+  MeterTrace trace(0.01);
+  trace.add(0.001, 1.0);
+  trace.add(0.005, 0.9);
+  trace.add(0.011, 0.75);
+  trace.add(0.0205, 0.6);
+  trace.add(0.021, 0.5);
+  ASSERT_EQ(trace.readings().size(), 3u);
+  EXPECT_EQ(trace.csv(), "seconds,meter\n0.001000,1.000000\n0.011000,0.750000\n0.021000,0.500000\n");
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(trace.write(folder.file("m.csv"), error));
+  EXPECT_FALSE(trace.write(folder.file("none/m.csv"), error));
+}
+
+TEST(ChunkFile, AcceptsOnlyOneWholeRecord)
+{
+  TempFolder folder;
+  std::vector<uint8_t> record(168, 0);
+  const int32_t size = 168;
+  std::memcpy(record.data(), &size, sizeof size);
+  std::string error;
+  ASSERT_TRUE(ChunkFile::write(folder.file("ok.chunk"), record, error));
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(ChunkFile::read(folder.file("ok.chunk"), back, error)) << error;
+  EXPECT_EQ(back, record);
+
+  std::vector<uint8_t> truncated(record.begin(), record.begin() + 100);
+  std::vector<uint8_t> padded = record;
+  padded.push_back(0);
+  std::vector<uint8_t> tiny = {1, 2, 3};
+  std::vector<uint8_t> negative = record;
+  const int32_t bad = -5;
+  std::memcpy(negative.data(), &bad, sizeof bad);
+  for (const auto& bytes : {truncated, padded, tiny, negative}) {
+    writeBytes(folder.file("bad.chunk"), bytes);
+    back.clear();
+    EXPECT_FALSE(ChunkFile::read(folder.file("bad.chunk"), back, error));
+    EXPECT_NE(error.find("not a whole settings chunk"), std::string::npos) << error;
+    EXPECT_TRUE(back.empty());
+  }
+  EXPECT_FALSE(ChunkFile::read(folder.file("missing.chunk"), back, error));
+}
+
+TEST(ProgressDisplay, DrawsOnlyWhenEnabled)
+{
+  TempFolder folder;
+  const std::string path = folder.file("progress.txt");
+  std::FILE* stream = std::fopen(path.c_str(), "w+");
+  ASSERT_NE(stream, nullptr);
+  {
+    ProgressDisplay silent(stream, false, "Rendering");
+    silent.update(0.5);
+  }
+  EXPECT_EQ(std::ftell(stream), 0);
+  {
+    ProgressDisplay shown(stream, true, "Rendering");
+    shown.update(0.5);
+    shown.update(0.501);
+    shown.update(2.0);
+  }
+  std::fflush(stream);
+  std::rewind(stream);
+  char text[256] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, stream);
+  std::fclose(stream);
+  const std::string shownText(text, length);
+  EXPECT_NE(shownText.find("Rendering  50%"), std::string::npos);
+  EXPECT_NE(shownText.find("Rendering 100%"), std::string::npos);
+  EXPECT_EQ(shownText.find("Rendering  50%", shownText.find("Rendering  50%") + 1), std::string::npos);
+}
+
+}  // namespace
