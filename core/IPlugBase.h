@@ -231,5 +231,6 @@ private:
   void CopyInputsToOutputs(double** inputs, double** outputs, int nFrames);
   IPreset* FirstUninitializedPreset() const;
   void StorePresetValues(IPreset* preset, const char* name, const double* values);
-  void GatherNamedValues(double* values, int nParamsNamed, va_list args) const;
+  void GatherNamedValues(double* values, int nParamsNamed, va_list* args) const;
+  void StoreNamedValues(IPreset* preset, const char* name, int nParamsNamed, va_list* args);
 };

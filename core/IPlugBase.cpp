@@ -1,0 +1,286 @@
+#include "IPlugBase.h"
+
+#include "TextField.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr const char* kEmptyPresetWord = "empty";
+constexpr const char* kArchName = "x32";
+constexpr int kVersionTextSize = 32;
+
+const char* const kAPINames[] = {"VST2", "VST3", "AU", "RTAS", "AAX", "App"};
+constexpr int kNAPINames = static_cast<int>(sizeof kAPINames / sizeof kAPINames[0]);
+
+// The records idx .. min(idx + n, count) - 1; empty when n is not positive.
+int RangeEnd(int idx, int n, int count)
+{
+  if (n <= 0 || idx >= count) return idx;
+  return n > count - idx ? count : idx + n;
+}
+
+void Zero(WDL_TypedBuf<double>& buffer) { std::fill_n(buffer.Get(), buffer.GetSize(), 0.0); }
+}  // namespace
+
+IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectNameArg,
+                     const char* productNameArg, const char* mfrNameArg, int versionArg, int uniqueIDArg,
+                     int mfrIDArg, int latencyArg, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3,
+                     EAPI apiArg)
+    : uniqueID(uniqueIDArg),
+      mfrID(mfrIDArg),
+      version(versionArg),
+      api(apiArg),
+      reservedFlags{reservedFlag1, reservedFlag2, reservedFlag3},
+      latency(latencyArg)
+{
+  Trace("IPlugBase", __LINE__, "%s:%s", effectNameArg, CurrentTime());
+
+  for (int i = 0; i < nParams; ++i) params.Add(new IParam);
+
+  for (int i = 0; i < nPresets; ++i)
+  {
+    IPreset* preset = presets.Add(new IPreset);
+    std::snprintf(preset->name, sizeof preset->name, "%s %d", kEmptyPresetWord, i);
+  }
+
+  CopyTextField(effectName, effectNameArg);
+  CopyTextField(productName, productNameArg);
+  CopyTextField(mfrName, mfrNameArg);
+
+  int maxIn = 0;
+  int maxOut = 0;
+  if (channelIOStr) ParseChannelIO(channelIOStr, &maxIn, &maxOut);
+  CreateChannelRecords(maxIn, maxOut);
+}
+
+void IPlugBase::ParseChannelIO(const char* channelIOStr, int* maxIn, int* maxOut)
+{
+  for (const char* token = channelIOStr; token;)
+  {
+    IOConfig config;
+    std::sscanf(token, "%d-%d", &config.nIn, &config.nOut);
+    ioConfigs.Add(new IOConfig(config));
+    *maxIn = std::max(*maxIn, static_cast<int>(config.nIn));
+    *maxOut = std::max(*maxOut, static_cast<int>(config.nOut));
+    token = std::strchr(token, ' ');
+    if (token) ++token;
+  }
+}
+
+void IPlugBase::CreateChannelRecords(int maxIn, int maxOut)
+{
+  double** inputs = inputSlots.Resize(maxIn);
+  double** outputs = outputSlots.Resize(maxOut);
+  if ((maxIn > 0 && !inputs) || (maxOut > 0 && !outputs)) throw std::bad_alloc();
+  std::fill_n(inputs, maxIn, nullptr);
+  std::fill_n(outputs, maxOut, nullptr);
+  for (int i = 0; i < maxIn; ++i)
+  {
+    InChannel* channel = inChannels.Add(new InChannel);
+    channel->src = inputSlots.Get() + i;
+  }
+  for (int i = 0; i < maxOut; ++i)
+  {
+    OutChannel* channel = outChannels.Add(new OutChannel);
+    channel->dest = outputSlots.Get() + i;
+  }
+}
+
+IPlugBase::~IPlugBase()
+{
+  params.Empty(true);
+  presets.Empty(true);
+  inChannels.Empty(true);
+  outChannels.Empty(true);
+  ioConfigs.Empty(true);
+  delay.reset();
+}
+
+void IPlugBase::Reset() { WDL_MutexLock lock(&mutex); }
+
+void IPlugBase::OnParamChange(int) { WDL_MutexLock lock(&mutex); }
+
+void IPlugBase::ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames)
+{
+  CopyInputsToOutputs(inputs, outputs, nFrames);
+}
+
+void IPlugBase::OnActivate(bool) { WDL_MutexLock lock(&mutex); }
+
+void IPlugBase::ProcessMidiMsg(IMidiMsg* msg) { SendMidiMsg(msg); }
+
+bool IPlugBase::MidiNoteName(int, char* name)
+{
+  if (name) name[0] = '\0';
+  return false;
+}
+
+int IPlugBase::GetHost() { return host; }
+
+void IPlugBase::SetHost(const char* name, int hostVersionArg)
+{
+  host = LookUpHost(name);
+  hostVersion = hostVersionArg;
+  const unsigned packed = static_cast<unsigned>(hostVersionArg);
+  char versionText[kVersionTextSize];
+  std::snprintf(versionText, sizeof versionText, "v%u.%u.%u", packed >> 16, (packed >> 8) & 0xff, packed & 0xff);
+  Trace("SetHost", __LINE__, "host_%sknown:%s:%s", host == kHostUnknown ? "un" : "", name, versionText);
+}
+
+const char* IPlugBase::GetAPIString()
+{
+  const int code = GetAPI();
+  return code >= 0 && code < kNAPINames ? kAPINames[code] : "";
+}
+
+const char* IPlugBase::GetArchString() const { return kArchName; }
+
+// Channels and audio buffers.
+
+void IPlugBase::SetInputChannelConnections(int idx, int n, bool connected)
+{
+  const int end = RangeEnd(idx, n, NInChannels());
+  for (int i = idx; i < end; ++i)
+  {
+    InChannel* channel = inChannels.Get(i);
+    channel->connected = connected;
+    if (!connected) *channel->src = channel->scratch.Get();
+  }
+}
+
+void IPlugBase::SetOutputChannelConnections(int idx, int n, bool connected)
+{
+  const int end = RangeEnd(idx, n, NOutChannels());
+  for (int i = idx; i < end; ++i)
+  {
+    OutChannel* channel = outChannels.Get(i);
+    channel->connected = connected;
+    if (!connected) *channel->dest = channel->scratch.Get();
+  }
+}
+
+bool IPlugBase::IsInChannelConnected(int chIdx) const
+{
+  const InChannel* channel = inChannels.Get(chIdx);
+  return channel && channel->connected;
+}
+
+bool IPlugBase::IsOutChannelConnected(int chIdx) const
+{
+  const OutChannel* channel = outChannels.Get(chIdx);
+  return channel && channel->connected;
+}
+
+void IPlugBase::SetBlockSize(int newBlockSize)
+{
+  if (newBlockSize == blockSize) return;
+  for (int i = 0; i < NInChannels(); ++i)
+  {
+    WDL_TypedBuf<double>& scratch = inChannels.Get(i)->scratch;
+    scratch.Resize(newBlockSize);
+    Zero(scratch);
+  }
+  for (int i = 0; i < NOutChannels(); ++i)
+  {
+    WDL_TypedBuf<double>& scratch = outChannels.Get(i)->scratch;
+    scratch.Resize(newBlockSize);
+    Zero(scratch);
+  }
+  blockSize = newBlockSize;
+}
+
+void IPlugBase::ZeroScratchBuffers()
+{
+  for (int i = 0; i < NInChannels(); ++i) Zero(inChannels.Get(i)->scratch);
+  for (int i = 0; i < NOutChannels(); ++i) Zero(outChannels.Get(i)->scratch);
+}
+
+void IPlugBase::SetLatency(int newLatency)
+{
+  latency = newLatency;
+  if (delay) delay->SetDelay(newLatency);
+}
+
+void IPlugBase::AttachInputBuffers(int idx, int n, float** ppData, int nFrames)
+{
+  const int end = RangeEnd(idx, n, NInChannels());
+  for (int i = idx; i < end; ++i)
+  {
+    InChannel* channel = inChannels.Get(i);
+    if (!channel->connected) continue;
+    const float* hostInput = *ppData++;
+    double* scratch = channel->scratch.Get();
+    for (int s = 0; s < nFrames; ++s) scratch[s] = hostInput[s];
+    *channel->src = scratch;
+  }
+}
+
+void IPlugBase::AttachOutputBuffers(int idx, int n, float** ppData)
+{
+  const int end = RangeEnd(idx, n, NOutChannels());
+  for (int i = idx; i < end; ++i)
+  {
+    OutChannel* channel = outChannels.Get(i);
+    if (!channel->connected) continue;
+    *channel->dest = channel->scratch.Get();
+    channel->hostDest = *ppData++;
+  }
+}
+
+void IPlugBase::CopyInputsToOutputs(double** inputs, double** outputs, int nFrames)
+{
+  const int nFramesToCopy = std::max(nFrames, 0);
+  for (int i = 0; i < NOutChannels(); ++i)
+  {
+    if (i < NInChannels())
+    {
+      if (outputs[i] != inputs[i]) std::copy_n(inputs[i], nFramesToCopy, outputs[i]);
+    }
+    else
+    {
+      std::fill_n(outputs[i], nFramesToCopy, 0.0);
+    }
+  }
+}
+
+void IPlugBase::ConvertOutputsToHost(int nFrames)
+{
+  for (int i = 0; i < NOutChannels(); ++i)
+  {
+    const OutChannel* channel = outChannels.Get(i);
+    if (!channel->connected) continue;
+    const double* source = *channel->dest;
+    float* hostOutput = channel->hostDest;
+    for (int s = 0; s < nFrames; ++s) hostOutput[s] = static_cast<float>(source[s]);
+  }
+}
+
+void IPlugBase::ProcessBuffers(float, int nFrames)
+{
+  if (latency && delay) delay->ProcessBlock(inputSlots.Get(), nullptr, nFrames);
+  ProcessDoubleReplacing(inputSlots.Get(), outputSlots.Get(), nFrames);
+  ConvertOutputsToHost(nFrames);
+}
+
+void IPlugBase::PassThroughBuffers(float, int nFrames)
+{
+  PassThroughBuffers(0.0, nFrames);
+  ConvertOutputsToHost(nFrames);
+}
+
+void IPlugBase::PassThroughBuffers(double, int nFrames)
+{
+  if (latency && delay)
+  {
+    ProcessDoubleReplacing(inputSlots.Get(), outputSlots.Get(), nFrames);
+    delay->ProcessBlock(inputSlots.Get(), outputSlots.Get(), nFrames);
+  }
+  else
+  {
+    CopyInputsToOutputs(inputSlots.Get(), outputSlots.Get(), nFrames);
+  }
+}
