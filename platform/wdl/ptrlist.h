@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of pointers. It deletes its entries only when asked (Delete or
 // Empty with wantDelete); WDL_PtrList_DeleteOnDestroy also deletes them when it goes.
+#include <cstddef>
 #include <vector>
 
 template <class T>
