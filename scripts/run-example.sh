@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing and builds everything.
+# The main job: installs what is missing, builds everything, then runs the stand-in host
+# with no arguments: the built-in test signal goes through the plug-in in both
+# sonification modes, and the audio and meter files land in ./quorlin-output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh >/dev/null
+folder=$(bash scripts/build.sh)
+"$folder/host/quorlin-host"
