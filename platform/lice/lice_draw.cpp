@@ -1,0 +1,187 @@
+#include "lice_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr int kFullWeight = 256;
+
+int WeightToFixed(float weight)
+{
+  if (!(weight > 0.0f)) return 0;
+  if (weight >= 1.0f) return kFullWeight;
+  return static_cast<int>(weight * kFullWeight + 0.5f);
+}
+
+int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
+
+int Channel(int op, int d, int s, int w)
+{
+  switch (op)
+  {
+    case LICE_BLIT_MODE_ADD: return std::min(255, d + ((s * w) >> 8));
+    case LICE_BLIT_MODE_DODGE: return Mix(d, std::min(255, d * 256 / (256 - s)), w);
+    default: return Mix(d, s, w);
+  }
+}
+
+// One destination pixel under the operation op at fixed-point weight w (0..256).
+// With the source alpha in use, the result's alpha is composed "over" the old one.
+LICE_pixel BlendPixel(LICE_pixel d, LICE_pixel s, int w, int op, bool useAlpha)
+{
+  const int da = LICE_GETA(d);
+  const int a = useAlpha ? da + (((255 - da) * w) >> 8) : Channel(op, da, LICE_GETA(s), w);
+  return LICE_RGBA(Channel(op, LICE_GETR(d), LICE_GETR(s), w), Channel(op, LICE_GETG(d), LICE_GETG(s), w),
+                   Channel(op, LICE_GETB(d), LICE_GETB(s), w), a);
+}
+
+int AlphaWeighted(int w, LICE_pixel s) { return (w * LICE_GETA(s) + 127) / 255; }
+
+// A span [start, start + length) clipped to [0, limit); false when nothing is left.
+bool ClipSpan(long long& start, long long& length, long long limit)
+{
+  if (start < 0)
+  {
+    length += start;
+    start = 0;
+  }
+  length = std::min(length, limit - start);
+  return length > 0;
+}
+
+bool Usable(LICE_IBitmap* bitmap) { return bitmap && bitmap->getBits() && bitmap->getWidth() > 0 && bitmap->getHeight() > 0; }
+
+void BlendRow(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w, int op, bool useAlpha)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    const LICE_pixel* s = src + static_cast<ptrdiff_t>(i) * step;
+    LICE_pixel* d = dest + static_cast<ptrdiff_t>(i) * step;
+    const int pw = useAlpha ? AlphaWeighted(w, *s) : w;
+    if (pw > 0) *d = BlendPixel(*d, *s, pw, op, useAlpha);
+  }
+}
+
+void PlotPixel(LICE_IBitmap* dest, long long x, long long y, LICE_pixel color, int w, int op, bool useAlpha)
+{
+  if (x < 0 || y < 0 || x >= dest->getWidth() || y >= dest->getHeight() || w <= 0) return;
+  LICE_pixel& d = dest->getBits()[y * dest->getRowSpan() + x];
+  d = BlendPixel(d, color, w, op, useAlpha);
+}
+
+struct PixelOp
+{
+  int weight;
+  int op;
+  bool useAlpha;
+};
+
+PixelOp MakeOp(float weight, int mode, LICE_pixel color)
+{
+  const bool useAlpha = (mode & LICE_BLIT_USE_ALPHA) != 0;
+  int w = WeightToFixed(weight);
+  if (useAlpha) w = AlphaWeighted(w, color);
+  return {w, mode & LICE_BLIT_MODE_MASK, useAlpha};
+}
+
+// Plots a line along its major axis: for every major coordinate inside the bitmap the
+// minor coordinate is exact (dy / dx of the distance), rounded or split by coverage.
+void MajorAxisLine(LICE_IBitmap* dest, long long a1, long long b1, long long a2, long long b2, bool xMajor,
+                   LICE_pixel color, const PixelOp& op, bool antialias)
+{
+  const long long limit = xMajor ? dest->getWidth() : dest->getHeight();
+  const long long da = a2 - a1;
+  const long long db = b2 - b1;
+  const long long from = std::max(std::min(a1, a2), 0LL);
+  const long long to = std::min(std::max(a1, a2), limit - 1);
+  for (long long a = from; a <= to; ++a)
+  {
+    const double b = da ? static_cast<double>(b1) + static_cast<double>(db) * static_cast<double>(a - a1) / static_cast<double>(da)
+                        : static_cast<double>(b1);
+    auto plot = [&](long long minor, int w) {
+      if (xMajor) PlotPixel(dest, a, minor, color, w, op.op, op.useAlpha);
+      else PlotPixel(dest, minor, a, color, w, op.op, op.useAlpha);
+    };
+    if (!antialias)
+    {
+      plot(static_cast<long long>(std::floor(b + 0.5)), op.weight);
+      continue;
+    }
+    const double lower = std::floor(b);
+    const int upperWeight = static_cast<int>((b - lower) * op.weight + 0.5);
+    plot(static_cast<long long>(lower), op.weight - upperWeight);
+    plot(static_cast<long long>(lower) + 1, upperWeight);
+  }
+}
+}
+
+void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int w, int h,
+               float weight, int mode)
+{
+  const int fixedWeight = WeightToFixed(weight);
+  if (!Usable(dest) || !Usable(src) || fixedWeight <= 0) return;
+  long long dx = dstx, dy = dsty, sx = srcx, sy = srcy, cw = w, ch = h;
+  // Clip the source, then the destination, moving the other origin by the same amount.
+  long long before = sx;
+  if (!ClipSpan(sx, cw, src->getWidth())) return;
+  dx += sx - before;
+  before = dx;
+  if (!ClipSpan(dx, cw, dest->getWidth())) return;
+  sx += dx - before;
+  before = sy;
+  if (!ClipSpan(sy, ch, src->getHeight())) return;
+  dy += sy - before;
+  before = dy;
+  if (!ClipSpan(dy, ch, dest->getHeight())) return;
+  sy += dy - before;
+
+  const int op = mode & LICE_BLIT_MODE_MASK;
+  const bool useAlpha = (mode & LICE_BLIT_USE_ALPHA) != 0;
+  const bool plainCopy = op == LICE_BLIT_MODE_COPY && !useAlpha && fixedWeight == kFullWeight;
+  // Within one bitmap, walk away from the overlap so no source pixel is read after it was written.
+  const bool backwardsRows = dest == src && dy > sy;
+  const bool backwardsColumns = dest == src && dy == sy && dx > sx;
+  for (long long i = 0; i < ch; ++i)
+  {
+    const long long row = backwardsRows ? ch - 1 - i : i;
+    LICE_pixel* d = dest->getBits() + (dy + row) * dest->getRowSpan() + dx;
+    const LICE_pixel* s = src->getBits() + (sy + row) * src->getRowSpan() + sx;
+    if (plainCopy) std::memmove(d, s, static_cast<size_t>(cw) * sizeof(LICE_pixel));
+    else if (backwardsColumns) BlendRow(d + cw - 1, s + cw - 1, static_cast<int>(cw), -1, fixedWeight, op, useAlpha);
+    else BlendRow(d, s, static_cast<int>(cw), 1, fixedWeight, op, useAlpha);
+  }
+}
+
+void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color, float weight, int mode)
+{
+  const PixelOp op = MakeOp(weight, mode, color);
+  if (!Usable(dest) || op.weight <= 0) return;
+  long long fx = x, fy = y, fw = w, fh = h;
+  if (!ClipSpan(fx, fw, dest->getWidth()) || !ClipSpan(fy, fh, dest->getHeight())) return;
+  const bool replaces = op.op == LICE_BLIT_MODE_COPY && op.weight == kFullWeight;
+  for (long long row = fy; row < fy + fh; ++row)
+  {
+    LICE_pixel* d = dest->getBits() + row * dest->getRowSpan() + fx;
+    if (replaces)
+    {
+      std::fill(d, d + fw, color);
+      continue;
+    }
+    for (long long i = 0; i < fw; ++i) d[i] = BlendPixel(d[i], color, op.weight, op.op, op.useAlpha);
+  }
+}
+
+void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color, float weight, int mode,
+               bool antialias)
+{
+  const PixelOp op = MakeOp(weight, mode, color);
+  if (!Usable(dest) || op.weight <= 0) return;
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = std::llabs(static_cast<long long>(y2) - y1);
+  if (dx >= dy) MajorAxisLine(dest, x1, y1, x2, y2, true, color, op, antialias && dy != 0);
+  else MajorAxisLine(dest, y1, x1, y2, x2, false, color, op, antialias && dx != 0);
+}
