@@ -7,6 +7,8 @@ class WDL_Mutex
 public:
   void Enter() { m.lock(); }
   void Leave() { m.unlock(); }
+  // Takes the mutex only when that needs no wait; true when taken.
+  bool TryEnter() { return m.try_lock(); }
 
 private:
   std::recursive_mutex m;
