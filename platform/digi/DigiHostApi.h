@@ -4,6 +4,7 @@
  * instances and drives them. Every call but DigiRender runs inside the group's critical
  * section, so any thread may make them; DigiRender runs on the calling (real-time) thread
  * without any library lock and must not overlap DigiFreeInstance of the same instance.
+ * DigiLoad and DigiUnload must not overlap any other call.
  * Every call returns DIGI_OK (0) or a negative error code; no call throws. Outputs are
  * written only on success. Texts are zero-terminated UTF-8.
  */
