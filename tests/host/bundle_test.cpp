@@ -1,0 +1,461 @@
+// The plug-in seen from a host: identity, controls, chunks and audio, all through the
+// entry points of the loaded bundle.
+#include "BundleTestSupport.h"
+#include "ControlSetting.h"
+#include "fourcc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+using namespace bundletest;
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new BundleEnvironment);
+
+TEST(HostIdentity, MakerPlugInAndEffectType)
+{
+  DigiPlugInInfo plugIn {};
+  ASSERT_EQ(entry().describe(&plugIn), DIGI_OK);
+  EXPECT_STREQ(plugIn.makerName, "KEVO");
+  EXPECT_EQ(plugIn.makerId, FourCC("Kevo"));
+  EXPECT_STREQ(plugIn.plugInName, "Quorlin");
+  EXPECT_EQ(plugIn.version, 1);
+  ASSERT_EQ(plugIn.effectTypeCount, 1);
+
+  DigiEffectTypeInfo type {};
+  ASSERT_EQ(entry().getEffectType(0, &type), DIGI_OK);
+  EXPECT_STREQ(type.name, "Quorlin");
+  EXPECT_EQ(type.typeId, FourCC("EFN1"));
+  EXPECT_EQ(type.plugInId, FourCC("KV04"));
+  EXPECT_EQ(type.category, 0x2000);
+  EXPECT_EQ(type.inputStemFormat, 1);
+  EXPECT_EQ(type.outputStemFormat, 1);
+  EXPECT_EQ(type.sideChainStemFormat, 0);
+  EXPECT_EQ(type.sampleRateSupport, 6);
+  EXPECT_EQ(type.inputChannels, 2);
+  EXPECT_EQ(type.outputChannels, 2);
+  EXPECT_EQ(entry().getEffectType(1, &type), DIGI_ERR_BAD_EFFECT_TYPE);
+}
+
+TEST(HostControls, MasterBypassIsControlOne)
+{
+  auto instance = makeInstance();
+  const std::vector<ControlDescription> controls = instance->controls();
+  ASSERT_EQ(controls.size(), 15u);
+  const DigiControlInfo& bypass = controls[0].info;
+  EXPECT_STREQ(bypass.name, "Master Bypass\nMastrByp\nMByp\nByp");
+  EXPECT_EQ(bypass.id, FourCC("bypa"));
+  EXPECT_EQ(bypass.kind, DIGI_CONTROL_ON_OFF);
+  EXPECT_EQ(bypass.defaultValue, kControlMin);
+  EXPECT_EQ(bypass.automatable, 1);
+  EXPECT_EQ(instance->findControl("Master Bypass"), kBypass);
+  EXPECT_EQ(instance->findControl("byp"), kBypass);
+}
+
+TEST(HostControls, OneControlPerParameterAfterTheBypass)
+{
+  struct Expected
+  {
+    const char* name;
+    int32_t kind;
+    double minimum;
+    double maximum;
+    double defaultValue;
+  };
+  const Expected table[] = {
+    {"Dry", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},   {"Wet", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},
+    {"Threshold", DIGI_CONTROL_LINEAR, -1.0, 1.0, 0.5}, {"Sonification Type", DIGI_CONTROL_LIST, 0.0, 1.0, 1.0},
+    {"Decay", DIGI_CONTROL_LINEAR, 0.05, 1.0, 1.0},
+  };
+  auto instance = makeInstance();
+  const std::vector<ControlDescription> controls = instance->controls();
+  ASSERT_EQ(controls.size(), 15u);
+  for (int i = 0; i < 13; ++i) {
+    const ControlDescription& control = controls[static_cast<size_t>(i + 1)];
+    EXPECT_EQ(control.number, i + 2);
+    EXPECT_EQ(control.info.id, FourCC(" ld ") + i);
+    if (i >= 5) {
+      EXPECT_EQ(control.name(), "Dummy" + std::to_string(i - 4));
+      EXPECT_EQ(control.info.kind, DIGI_CONTROL_LINEAR);
+      continue;
+    }
+    const Expected& want = table[i];
+    EXPECT_EQ(control.name(), want.name);
+    EXPECT_EQ(control.info.kind, want.kind);
+    EXPECT_DOUBLE_EQ(control.info.minimum, want.minimum);
+    EXPECT_DOUBLE_EQ(control.info.maximum, want.maximum);
+    double defaultNumber = 0.0;
+    ASSERT_EQ(entry().numberFromControlValue(instance->handle(), control.number, control.info.defaultValue,
+                                             &defaultNumber),
+              DIGI_OK);
+    EXPECT_NEAR(defaultNumber, want.defaultValue, 1e-8) << want.name;
+  }
+  const ControlDescription& mode = controls[kMode - 1];
+  EXPECT_EQ(mode.listTexts, (std::vector<std::string> {"Continuous", "Clipping"}));
+  EXPECT_EQ(mode.info.defaultValue, kControlMax);
+}
+
+TEST(HostControls, ThresholdHalfBecomesItsControlValueAndReadsBackRounded)
+{
+  auto instance = makeInstance();
+  int32_t value = 0;
+  ASSERT_EQ(entry().controlValueFromNumber(instance->handle(), kThreshold, 0.5, &value), DIGI_OK);
+  EXPECT_EQ(value, 1073741823);
+  ASSERT_EQ(entry().setControlValue(instance->handle(), kThreshold, value), DIGI_OK);
+  int32_t stored = 0;
+  ASSERT_TRUE(instance->controlValue(kThreshold, stored));
+  EXPECT_EQ(stored, 1073741823);
+  double number = 0.0;
+  ASSERT_EQ(entry().numberFromControlValue(instance->handle(), kThreshold, stored, &number), DIGI_OK);
+  EXPECT_NEAR(number, 0.49999999988, 1e-11);
+  EXPECT_NEAR(chunkParameter(chunkOf(*instance), 2), 0.49999999988, 1e-11);
+}
+
+TEST(HostControls, UserSettingsInParameterUnitsAndListTexts)
+{
+  auto instance = makeInstance();
+  std::vector<ControlSetting> resolved;
+  std::string error;
+  ASSERT_TRUE(ControlSettings::resolve(
+    *instance, {{"Threshold", "0.2"}, {"sonification type", "Continuous"}, {"Wet", "-61"}, {"Decay", "0.05"}}, resolved,
+    error))
+    << error;
+  for (const ControlSetting& setting : resolved) {
+    ASSERT_TRUE(instance->setControl(setting.control, setting.value, error)) << error;
+  }
+  const std::vector<uint8_t> chunk = chunkOf(*instance);
+  EXPECT_NEAR(chunkParameter(chunk, 2), 0.2, 1e-8);
+  EXPECT_EQ(chunkParameter(chunk, 3), 0.0);
+  EXPECT_EQ(chunkParameter(chunk, 1), -61.0);
+  EXPECT_NEAR(chunkParameter(chunk, 4), 0.05, 1e-8);
+
+  const std::vector<std::pair<ParameterSetting, std::string>> refused = {
+    {{"Treshold", "0.2"}, "unknown parameter"},
+    {{"Threshold", "1.5"}, "out of range"},
+    {{"Decay", "0"}, "out of range"},
+    {{"Wet", "loud"}, "not a number"},
+    {{"Threshold", "nan"}, "not a number"},
+    {{"Sonification Type", "Pulsing"}, "\"Continuous\", \"Clipping\""},
+    {{"Sonification Type", "2"}, "not one of"},
+  };
+  for (const auto& [setting, message] : refused) {
+    EXPECT_FALSE(ControlSettings::resolve(*instance, {setting}, resolved, error)) << setting.name;
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+TEST(HostControls, BadControlNumbersAreRefused)
+{
+  auto instance = makeInstance();
+  DigiControlInfo info {};
+  EXPECT_EQ(entry().getControlInfo(instance->handle(), 0, &info), DIGI_ERR_BAD_CONTROL);
+  EXPECT_EQ(entry().getControlInfo(instance->handle(), kLastControl + 1, &info), DIGI_ERR_BAD_CONTROL);
+  EXPECT_EQ(entry().setControlValue(instance->handle(), kLastControl + 1, 0), DIGI_ERR_BAD_CONTROL);
+}
+
+TEST(HostChunks, OneChunkOf168BytesWithTheLibraryHeader)
+{
+  auto instance = makeInstance();
+  int32_t count = 0;
+  ASSERT_EQ(entry().getNumChunks(instance->handle(), &count), DIGI_OK);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(instance->chunkId(), FourCC("KV04"));
+  int32_t size = 0;
+  ASSERT_EQ(entry().getChunkSize(instance->handle(), FourCC("KV04"), &size), DIGI_OK);
+  EXPECT_EQ(size, 168);
+  EXPECT_EQ(entry().getChunkSize(instance->handle(), FourCC("elck"), &size), DIGI_ERR_WRONG_CHUNK);
+
+  const std::vector<uint8_t> record = chunkOf(*instance);
+  ASSERT_EQ(record.size(), 168u);
+  int32_t header[6] = {};
+  std::memcpy(header, record.data(), sizeof header);
+  EXPECT_EQ(header[0], 168);
+  EXPECT_EQ(header[1], 1);
+  EXPECT_EQ(header[2], FourCC("Kevo"));
+  EXPECT_EQ(header[3], FourCC("KV04"));
+  EXPECT_EQ(header[4], FourCC("EFN1"));
+  EXPECT_EQ(header[5], FourCC("KV04"));
+  EXPECT_EQ(record[24], 0);
+  const double defaults[] = {-6.0, -6.0, 0.5, 1.0, 1.0};
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(chunkParameter(record, i), i < 5 ? defaults[i] : 0.0) << i;
+  }
+}
+
+TEST(HostChunks, RoundTripAndCompare)
+{
+  auto first = makeInstance();
+  setNumber(*first, kThreshold, -0.25);
+  setNumber(*first, kMode, 0);
+  setNumber(*first, kDry, -20.0);
+  setNumber(*first, kDummy1 + 2, 0.7);
+  const std::vector<uint8_t> saved = chunkOf(*first);
+  int32_t equal = -1;
+  ASSERT_EQ(entry().compareChunk(first->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
+  EXPECT_EQ(equal, 1);
+
+  auto second = makeInstance();
+  ASSERT_EQ(entry().compareChunk(second->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
+  EXPECT_EQ(equal, 0);
+  std::string error;
+  ASSERT_TRUE(second->restoreChunk(saved, error)) << error;
+  ASSERT_EQ(entry().compareChunk(second->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
+  EXPECT_EQ(equal, 1);
+  const std::vector<uint8_t> again = chunkOf(*second);
+  EXPECT_EQ(again, saved);
+  int32_t mode = 0;
+  ASSERT_TRUE(second->controlValue(kMode, mode));
+  EXPECT_EQ(mode, kControlMin);
+}
+
+TEST(HostChunks, RestoringPassesEveryValueThroughItsHostControl)
+{
+  auto source = makeInstance();
+  std::vector<uint8_t> record = chunkOf(*source);
+  auto target = makeInstance();
+  std::string error;
+  ASSERT_TRUE(target->restoreChunk(record, error)) << error;
+  EXPECT_NEAR(chunkParameter(chunkOf(*target), 2), 0.49999999988, 1e-11);
+}
+
+TEST(HostChunks, ForeignAndMalformedRecordsAreRefused)
+{
+  auto instance = makeInstance();
+  const std::vector<uint8_t> good = chunkOf(*instance);
+  std::string error;
+  std::vector<uint8_t> otherMaker = good;
+  const int32_t maker = FourCC("Othr");
+  std::memcpy(otherMaker.data() + 8, &maker, sizeof maker);
+  EXPECT_FALSE(instance->restoreChunk(otherMaker, error));
+  EXPECT_EQ(entry().setChunk(instance->handle(), FourCC("KV04"), otherMaker.data(), 168), DIGI_ERR_WRONG_CHUNK);
+
+  std::vector<uint8_t> oversized = good;
+  const int32_t claimed = 4096;
+  std::memcpy(oversized.data(), &claimed, sizeof claimed);
+  EXPECT_EQ(entry().setChunk(instance->handle(), FourCC("KV04"), oversized.data(), 168), DIGI_ERR_WRONG_CHUNK);
+  EXPECT_EQ(entry().setChunk(instance->handle(), FourCC("KV04"), good.data(), 40), DIGI_ERR_WRONG_CHUNK);
+  EXPECT_EQ(chunkOf(*instance), good);
+}
+
+TEST(HostAudio, BypassPassesTheInputUnchanged)
+{
+  for (int mode : {0, 1}) {
+    auto instance = makeInstance();
+    setNumber(*instance, kMode, mode);
+    std::string error;
+    ASSERT_TRUE(instance->setBypass(true, error)) << error;
+    const AudioBuffer input = joined(stereo(Relation::Antiphase, 1.0), stereo(Relation::Uncorrelated, 1.0));
+    const AudioBuffer output = renderAll(*instance, input, 256);
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(std::memcmp(output.channel(c), input.channel(c), input.frames() * sizeof(float)), 0) << mode;
+    }
+  }
+}
+
+TEST(HostAudio, MeterSettlesAtOneHalfAndZero)
+{
+  struct Case
+  {
+    Relation before;
+    double meterBefore;
+    Relation settle;
+    double meter;
+  };
+  const Case cases[] = {
+    {Relation::Antiphase, 0.0, Relation::Identical, 1.0},
+    {Relation::Identical, 1.0, Relation::Silent, 0.5},
+    {Relation::Identical, 1.0, Relation::Antiphase, 0.0},
+  };
+  for (const Case& c : cases) {
+    auto instance = makeInstance();
+    const AudioBuffer input = joined(stereo(c.before, 1.5), stereo(c.settle, 3.0));
+    MeterTrace meter(0.0);
+    renderAll(*instance, input, 512, &meter);
+    ASSERT_FALSE(meter.readings().empty());
+    EXPECT_NEAR(meter.readings()[meter.readings().size() / 4].meter, c.meterBefore, 1e-3);
+    EXPECT_NEAR(meter.readings().back().meter, c.meter, 1e-3);
+    EXPECT_NEAR(instance->meterReading(), c.meter, 1e-3);
+  }
+}
+
+// The frequency of samples first..first+count by their zero crossings.
+double zeroCrossingFrequency(const std::vector<double>& tone, size_t first, size_t count, int rate)
+{
+  int crossings = 0;
+  for (size_t i = first + 1; i < first + count; ++i) {
+    if ((tone[i - 1] < 0.0) != (tone[i] < 0.0)) {
+      ++crossings;
+    }
+  }
+  return crossings * 0.5 * rate / static_cast<double>(count);
+}
+
+TEST(HostAudio, ClippingAlarmSoundsAt880HzAfterTheGlideBelowTheThreshold)
+{
+  auto instance = makeInstance();
+  const AudioBuffer input = joined(stereo(Relation::Identical, 1.0), stereo(Relation::Antiphase, 2.0));
+  const AudioBuffer output = renderAll(*instance, input, 512);
+  std::vector<double> tone(input.frames());
+  for (size_t i = 0; i < input.frames(); ++i) {
+    tone[i] = output.channel(0)[i] - input.channel(0)[i] * kDryGain;
+  }
+  const auto onset = std::find_if(tone.begin(), tone.end(), [](double t) { return std::fabs(t) > 0.01; });
+  ASSERT_NE(onset, tone.end());
+  const size_t start = static_cast<size_t>(onset - tone.begin());
+  EXPECT_GT(start, static_cast<size_t>(kRate));
+  EXPECT_NEAR(zeroCrossingFrequency(tone, start + kRate / 50, kRate / 2, kRate), 880.0, 10.0);
+  for (size_t i = 0; i < static_cast<size_t>(kRate); ++i) {
+    ASSERT_NEAR(tone[i], 0.0, 1e-6) << i;
+  }
+}
+
+TEST(HostAudio, ContinuousToneOnlyWhileDecorrelated)
+{
+  auto instance = makeInstance();
+  setNumber(*instance, kMode, 0);
+  const AudioBuffer input = joined(stereo(Relation::Antiphase, 1.0), stereo(Relation::Identical, 3.0));
+  const AudioBuffer output = renderAll(*instance, input, 1024);
+  std::vector<double> tone(input.frames());
+  for (size_t i = 0; i < input.frames(); ++i) {
+    tone[i] = output.channel(1)[i] - input.channel(1)[i] * kDryGain;
+  }
+  EXPECT_NEAR(zeroCrossingFrequency(tone, 3 * kRate / 4, kRate / 4, kRate), 2000.0, 30.0);
+  const size_t tail = input.frames() - kRate / 2;
+  for (size_t i = tail; i < input.frames(); ++i) {
+    ASSERT_NEAR(tone[i], 0.0, 1e-6) << i;
+  }
+}
+
+TEST(HostAudioEdges, BlocksOfAnySizeGiveTheSameClippingOutput)
+{
+  const AudioBuffer input = joined(stereo(Relation::Identical, 0.5), stereo(Relation::Uncorrelated, 1.0));
+  auto reference = makeInstance();
+  const AudioBuffer expected = renderAll(*reference, input, kMaxBlock);
+
+  auto instance = makeInstance();
+  AudioBuffer output(2, input.frames(), kRate);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> size(0, kMaxBlock);
+  const int fixedSizes[] = {0, 1, 0, 1, kMaxBlock};
+  size_t position = 0;
+  for (int block = 0; position < input.frames(); ++block) {
+    int frames = block < 5 ? fixedSizes[block] : size(random);
+    frames = static_cast<int>(std::min<size_t>(static_cast<size_t>(frames), input.frames() - position));
+    float* in[2] = {const_cast<float*>(input.channel(0)) + position, const_cast<float*>(input.channel(1)) + position};
+    float* out[2] = {output.channel(0) + position, output.channel(1) + position};
+    ASSERT_EQ(instance->render(in, out, frames, 2, 2), DIGI_OK);
+    position += static_cast<size_t>(frames);
+  }
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(std::memcmp(output.channel(c), expected.channel(c), input.frames() * sizeof(float)), 0);
+  }
+}
+
+TEST(HostAudioEdges, BlocksAboveTheLargestAreRefused)
+{
+  auto instance = makeInstance(kRate, 64);
+  int32_t largest = 0;
+  ASSERT_EQ(entry().getMaxBlockSize(instance->handle(), &largest), DIGI_OK);
+  EXPECT_EQ(largest, 64);
+  std::vector<float> buffer(65, 0.0f);
+  float* channels[2] = {buffer.data(), buffer.data()};
+  EXPECT_EQ(instance->render(channels, channels, 65, 2, 2), DIGI_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(instance->render(channels, channels, -1, 2, 2), DIGI_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(instance->render(channels, channels, 64, 3, 2), DIGI_ERR_BAD_ARGUMENT);
+}
+
+TEST(HostAudioEdges, SampleRatesFrom8kTo192k)
+{
+  for (int rate : {8000, 11025, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}) {
+    auto instance = makeInstance(rate);
+    const AudioBuffer input = stereo(Relation::Antiphase, 2.5, rate);
+    MeterTrace meter(0.0);
+    const AudioBuffer output = renderAll(*instance, input, 512, &meter);
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_TRUE(std::all_of(output.channel(c), output.channel(c) + output.frames(),
+                              [](float s) { return std::isfinite(s) && std::fabs(s) < 2.0f; }))
+        << rate;
+    }
+    EXPECT_NEAR(meter.readings().back().meter, 0.0, 1e-3) << rate;
+  }
+}
+
+TEST(HostAudioEdges, NonFiniteBlockIsFollowedByFiniteOutput)
+{
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    for (int mode : {0, 1}) {
+      auto instance = makeInstance();
+      setNumber(*instance, kMode, mode);
+      const AudioBuffer before = stereo(Relation::Uncorrelated, 0.5);
+      AudioBuffer poison(2, 256, kRate);
+      std::fill(poison.channel(0), poison.channel(0) + 256, bad);
+      std::fill(poison.channel(1), poison.channel(1) + 256, bad);
+      const AudioBuffer after = stereo(Relation::Antiphase, 1.5, kRate, 3);
+      renderAll(*instance, before, 256);
+      renderAll(*instance, poison, 256);
+      MeterTrace meter(0.0);
+      const AudioBuffer output = renderAll(*instance, after, 256, &meter);
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_TRUE(std::all_of(output.channel(c), output.channel(c) + output.frames(),
+                                [](float s) { return std::isfinite(s); }))
+          << "mode " << mode << " after " << bad;
+      }
+      for (const MeterReading& reading : meter.readings()) {
+        ASSERT_TRUE(reading.meter >= 0.0 && reading.meter <= 1.0) << "mode " << mode << " after " << bad;
+      }
+    }
+  }
+}
+
+TEST(HostAudioEdges, OneInputConnectedReadsTheOtherAsSilent)
+{
+  auto instance = makeInstance();
+  AudioBuffer mono(1, 3 * kRate, kRate);
+  const std::vector<float> samples = noise(mono.frames(), 5);
+  std::copy(samples.begin(), samples.end(), mono.channel(0));
+  MeterTrace meter(0.0);
+  const AudioBuffer output = renderAll(*instance, mono, 512, &meter);
+  EXPECT_NEAR(meter.readings().back().meter, 0.5, 1e-3);
+  for (size_t i = 0; i < mono.frames(); i += 997) {
+    ASSERT_TRUE(std::isfinite(output.channel(1)[i]));
+  }
+}
+
+TEST(HostAudioEdges, OnlyConnectedOutputsAreWritten)
+{
+  const AudioBuffer input = stereo(Relation::Uncorrelated, 0.5);
+  constexpr float kUntouched = 123.0f;
+  for (int outputs : {0, 1}) {
+    auto instance = makeInstance();
+    std::vector<float> left(input.frames(), kUntouched);
+    std::vector<float> right(input.frames(), kUntouched);
+    float* out[2] = {left.data(), right.data()};
+    float* in[2] = {const_cast<float*>(input.channel(0)), const_cast<float*>(input.channel(1))};
+    for (size_t position = 0; position < input.frames(); position += 512) {
+      const int frames = static_cast<int>(std::min<size_t>(512, input.frames() - position));
+      float* inBlock[2] = {in[0] + position, in[1] + position};
+      float* outBlock[2] = {out[0] + position, out[1] + position};
+      ASSERT_EQ(instance->render(inBlock, outBlock, frames, 2, outputs), DIGI_OK);
+    }
+    EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](float s) { return s == kUntouched; }));
+    EXPECT_EQ(std::all_of(left.begin(), left.end(), [](float s) { return s == kUntouched; }), outputs == 0);
+    EXPECT_LT(instance->meterReading(), 0.9);
+  }
+}
+
+TEST(HostInstances, BadCreationArgumentsAreRefused)
+{
+  PlugInInstance instance(BundleEnvironment::library());
+  std::string error;
+  EXPECT_FALSE(instance.create(0, 512, error));
+  EXPECT_NE(error.find("cannot create"), std::string::npos);
+  int32_t handle = 0;
+  EXPECT_EQ(entry().createInstance(1, kRate, 512, 0, &handle), DIGI_ERR_BAD_EFFECT_TYPE);
+  EXPECT_EQ(entry().freeInstance(987654), DIGI_ERR_NO_PROCESS);
+}
+
+}  // namespace

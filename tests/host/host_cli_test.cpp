@@ -1,0 +1,254 @@
+// quorlin-host as a user runs it: the default run, a run on a WAV file, and refusals of
+// bad input that leave nothing behind.
+#include "AudioFile.h"
+#include "ChunkFile.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 22050;
+
+struct Outcome
+{
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& text)
+{
+  std::string result = "'";
+  for (char c : text) {
+    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return result + "'";
+}
+
+std::string contentOf(const fs::path& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class HostCli : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char pattern[] = "/tmp/quorlin-host-cli-XXXXXX";
+    folder = mkdtemp(pattern);
+    work = folder / "work";
+    fs::create_directory(work);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  Outcome run(const std::vector<std::string>& arguments) const
+  {
+    std::string command = "cd " + quoted(work.string()) + " && " + quoted(QUORLIN_HOST_PROGRAM) + " --bundle " +
+                          quoted(QUORLIN_TEST_BUNDLE);
+    for (const std::string& argument : arguments) {
+      command += " " + quoted(argument);
+    }
+    const fs::path out = folder / "stdout";
+    const fs::path err = folder / "stderr";
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+    Outcome outcome;
+    const int status = std::system(command.c_str());
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = contentOf(out);
+    outcome.err = contentOf(err);
+    return outcome;
+  }
+
+  std::string path(const std::string& name) const { return (work / name).string(); }
+
+  // A stereo (or other) WAV of noise whose channels are in antiphase, made for the test.
+  void makeWav(const std::string& name, int channels, double seconds = 1.0) const
+  {
+    AudioBuffer audio(channels, static_cast<size_t>(seconds * kRate), kRate);
+    uint32_t seed = 9;
+    for (size_t i = 0; i < audio.frames(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float sample = 0.2f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+      for (int c = 0; c < channels; ++c) {
+        audio.channel(c)[i] = c % 2 == 0 ? sample : -sample;
+      }
+    }
+    std::string error;
+    ASSERT_TRUE(AudioFile::write(path(name), audio, error)) << error;
+  }
+
+  std::vector<std::string> entries() const
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+      names.push_back(fs::relative(entry.path(), work).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+  fs::path work;
+};
+
+TEST_F(HostCli, HelpNamesTheOptions)
+{
+  const Outcome outcome = run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.out.find("Usage: quorlin-host"), std::string::npos);
+  EXPECT_NE(outcome.out.find("--set NAME=VALUE"), std::string::npos);
+}
+
+TEST_F(HostCli, ListsTheParameters)
+{
+  const Outcome outcome = run({"--list-parameters"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Threshold"), std::string::npos);
+  EXPECT_NE(outcome.out.find("-1 to 1"), std::string::npos);
+  EXPECT_NE(outcome.out.find("\"Continuous\", \"Clipping\""), std::string::npos);
+  EXPECT_NE(outcome.out.find("Dummy9"), std::string::npos);
+}
+
+TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
+{
+  const Outcome outcome = run({});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> expected = {
+    "quorlin-output", "quorlin-output/clipping-meter.csv", "quorlin-output/clipping.wav",
+    "quorlin-output/continuous-meter.csv", "quorlin-output/continuous.wav", "quorlin-output/test-signal.wav"};
+  EXPECT_EQ(entries(), expected);
+  for (const char* name : {"test-signal.wav", "continuous.wav", "clipping.wav"}) {
+    EXPECT_NE(outcome.out.find(std::string("wrote quorlin-output/") + name), std::string::npos) << outcome.out;
+    AudioBuffer audio;
+    std::string error;
+    ASSERT_TRUE(AudioFile::read(path(std::string("quorlin-output/") + name), audio, error)) << error;
+    EXPECT_EQ(audio.channels(), 2);
+    EXPECT_EQ(audio.sampleRate(), 44100);
+    EXPECT_EQ(audio.frames(), 12u * 44100u);
+  }
+  const std::string csv = contentOf(path("quorlin-output/clipping-meter.csv"));
+  EXPECT_EQ(csv.rfind("seconds,meter\n", 0), 0u);
+  EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 1000);
+  EXPECT_NE(outcome.out.find("antiphase 0.00"), std::string::npos) << outcome.out;
+  EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+}
+
+TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
+{
+  makeWav("take.wav", 2);
+  const Outcome outcome = run({"--set", "Threshold=0.2", "--set", "Sonification Type=Continuous", "-b", "128",
+                               "--meter-csv", "meter.csv", "--save-chunk", "take.chunk", "take.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(entries(), (std::vector<std::string> {"meter.csv", "take-quorlin.wav", "take.chunk", "take.wav"}));
+  AudioBuffer processed;
+  std::string error;
+  ASSERT_TRUE(AudioFile::read(path("take-quorlin.wav"), processed, error)) << error;
+  EXPECT_EQ(processed.sampleRate(), kRate);
+  EXPECT_EQ(processed.frames(), static_cast<size_t>(kRate));
+
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(ChunkFile::read(path("take.chunk"), chunk, error)) << error;
+  ASSERT_EQ(chunk.size(), 168u);
+  double threshold = 0.0;
+  double mode = 1.0;
+  std::memcpy(&threshold, chunk.data() + 56 + 2 * 8, 8);
+  std::memcpy(&mode, chunk.data() + 56 + 3 * 8, 8);
+  EXPECT_NEAR(threshold, 0.2, 1e-8);
+  EXPECT_EQ(mode, 0.0);
+
+  const Outcome again = run({"--load-chunk", "take.chunk", "-b", "128", "-o", "again.wav", "take.wav"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(contentOf(path("again.wav")), contentOf(path("take-quorlin.wav")));
+}
+
+TEST_F(HostCli, BypassAndMonoInput)
+{
+  makeWav("stereo.wav", 2);
+  ASSERT_EQ(run({"--bypass", "-o", "bypassed.wav", "stereo.wav"}).status, 0);
+  AudioBuffer input;
+  AudioBuffer output;
+  std::string error;
+  ASSERT_TRUE(AudioFile::read(path("stereo.wav"), input, error));
+  ASSERT_TRUE(AudioFile::read(path("bypassed.wav"), output, error));
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(std::memcmp(input.channel(c), output.channel(c), input.frames() * sizeof(float)), 0);
+  }
+
+  makeWav("mono.wav", 1);
+  const Outcome mono = run({"--bypass", "mono.wav"});
+  ASSERT_EQ(mono.status, 0) << mono.err;
+  ASSERT_TRUE(AudioFile::read(path("mono-quorlin.wav"), output, error));
+  ASSERT_TRUE(AudioFile::read(path("mono.wav"), input, error));
+  EXPECT_EQ(output.channels(), 2);
+  EXPECT_EQ(std::memcmp(input.channel(0), output.channel(0), input.frames() * sizeof(float)), 0);
+}
+
+TEST_F(HostCli, SettingsOnlyChunk)
+{
+  const Outcome outcome = run({"--set", "Wet=-20", "--save-chunk", "wet.chunk"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::vector<uint8_t> chunk;
+  std::string error;
+  ASSERT_TRUE(ChunkFile::read(path("wet.chunk"), chunk, error)) << error;
+  double wet = 0.0;
+  std::memcpy(&wet, chunk.data() + 56 + 8, 8);
+  EXPECT_NEAR(wet, -20.0, 1e-6);
+}
+
+TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
+{
+  makeWav("good.wav", 2, 0.2);
+  makeWav("wide.wav", 3, 0.2);
+  std::ofstream(path("noise.wav")) << "not audio at all";
+  std::ofstream(path("corrupt.chunk")) << "definitely not a chunk";
+  ASSERT_EQ(run({"--save-chunk", "good.chunk"}).status, 0);
+  std::string goodChunk = contentOf(path("good.chunk"));
+  std::ofstream(path("short.chunk"), std::ios::binary) << goodChunk.substr(0, 100);
+  std::string foreign = goodChunk;
+  foreign.replace(8, 4, "ohtO");
+  std::ofstream(path("foreign.chunk"), std::ios::binary) << foreign;
+  const std::vector<std::string> before = entries();
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+    {{"missing.wav"}, "no such file"},
+    {{"noise.wav"}, "cannot read noise.wav"},
+    {{"wide.wav"}, "3 channels"},
+    {{"--set", "Loudness=3", "good.wav"}, "unknown parameter 'Loudness'"},
+    {{"--set", "Threshold=1.5", "good.wav"}, "out of range"},
+    {{"--set", "Sonification Type=Loud", "good.wav"}, "not one of"},
+    {{"--load-chunk", "corrupt.chunk", "good.wav"}, "not a whole settings chunk"},
+    {{"--load-chunk", "short.chunk", "good.wav"}, "not a whole settings chunk"},
+    {{"--load-chunk", "foreign.chunk", "good.wav"}, "refused the settings chunk"},
+    {{"--load-chunk", "missing.chunk", "good.wav"}, "cannot read the chunk file"},
+    {{"-b", "0", "good.wav"}, "bad block size"},
+    {{"-b", "many", "good.wav"}, "bad block size"},
+    {{"-o", "no/such/folder/out.wav", "good.wav"}, "no/such/folder/out.wav"},
+    {{"--meter-csv", "out.wav", "-o", "out.wav", "good.wav"}, "two different outputs"},
+    {{"--save-chunk", "s.chunk", "--meter-csv", "m.csv", "--set", "Decay=9", "good.wav"}, "out of range"},
+    {{"--frobnicate"}, "unknown option"},
+    {{"--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load the plug-in bundle"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Outcome outcome = run(arguments);
+    EXPECT_NE(outcome.status, 0) << arguments.back();
+    EXPECT_NE(outcome.err.find(message), std::string::npos) << "stderr: " << outcome.err;
+    EXPECT_EQ(entries(), before) << outcome.err;
+  }
+}
+
+}  // namespace
