@@ -31,6 +31,7 @@ public:
 
   bool listParameters();
   bool demo();
+  bool renderDemo();
   bool renderFile();
   bool chunkOnly();
 
@@ -185,14 +186,26 @@ void Run::reportSections(const std::string& mode, const TestSignal& signal, cons
 
 bool Run::demo()
 {
-  std::error_code failure;
-  std::filesystem::create_directories(options.outputDir, failure);
-  if (failure) {
-    return fail("cannot make the output folder " + options.outputDir + ": " + failure.message());
-  }
   if (!loadLibrary()) {
     return false;
   }
+  std::error_code failure;
+  const bool madeFolder = std::filesystem::create_directories(options.outputDir, failure);
+  if (failure) {
+    return fail("cannot make the output folder " + options.outputDir + ": " + failure.message());
+  }
+  if (!renderDemo()) {
+    outputs = StagedOutputs();
+    if (madeFolder) {
+      std::filesystem::remove(options.outputDir, failure);
+    }
+    return false;
+  }
+  return true;
+}
+
+bool Run::renderDemo()
+{
   const TestSignal signal;
   const std::string folder = options.outputDir + "/";
   if (!stageAudio(folder + "test-signal.wav", signal.audio())) {
