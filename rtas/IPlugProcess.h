@@ -1,0 +1,89 @@
+#pragma once
+// The host process of one plug-in instance: makes and owns the plug-in, defines the host
+// controls (1 the master bypass, i + 2 parameter i), converts host control values to
+// parameter values, offers the settings chunk and answers the library's view, idle and
+// side-chain calls. The transport queries come from the RTAS process below.
+#include "CEffectProcess.h"
+#include "EditorInterface.h"
+#include "ProcessInterface.h"
+
+#include <memory>
+
+class CPlugInView;
+class IPlugBase;
+class IPlugRTAS;
+
+// The plug-in factory, defined by the plug-in: builds one plug-in object.
+IPlugBase* MakePlug();
+
+class IPlugProcess : public virtual CEffectProcess, private ProcessInterface
+{
+public:
+  // Host main thread: makes the plug-in through MakePlug; throws when it gives none.
+  explicit IPlugProcess(unsigned long plugId);
+  ~IPlugProcess() override;
+
+  // The process interface the plug-in calls (host or editor thread).
+  ComponentResult SetControlValue(long control, long value) override;
+  ComponentResult GetControlValue(long control, long* value) override;
+  ComponentResult GetControlDefaultValue(long control, long* value) override;
+  void SetEditor(void* editor) override;
+  void ProcessTouchControl(long control) override;
+  void ProcessReleaseControl(long control) override;
+  void ProcessDoIdle() override;
+  void* ProcessGetModuleHandle() override { return moduleHandle; }
+  short ProcessUseResourceFile() override;
+  void ProcessRestoreResourceFile(short previous) override;
+
+  // The library's calls, inside the group critical section.
+  void GetViewRect(Rect* rect) override;
+  void DoTokenIdle() override;
+  CPlugInView* CreateCPlugInView() override;
+  ComponentResult SetControlHighliteInfo(long, short, short) override { return kNoErr; }
+  ComponentResult GetIndexedChunkID(long index, unsigned long* chunkId) override;
+  ComponentResult GetNumChunks(long* count) override;
+  ComponentResult GetChunkSize(unsigned long chunkId, long* size) override;
+  ComponentResult SetChunk(unsigned long chunkId, SFicPlugInChunk* chunk) override;
+  ComponentResult GetChunk(unsigned long chunkId, SFicPlugInChunk* chunk) override;
+  ComponentResult CompareActiveChunk(SFicPlugInChunk* chunk, unsigned char* isEqual) override;
+  ComponentResult UpdateControlValueInAlgorithm(long control) override;
+  virtual IPlugBase* GetPlug() const;
+  // The host's change counter goes up by one.
+  virtual void DirtyState() { IncrementChangeCounter(); }
+  // The largest block the host renders.
+  virtual long GetBlockSize() = 0;
+  virtual double GetTempo() = 0;
+  virtual void GetTimeSig(int* numerator, int* denominator) = 0;
+  virtual int GetSamplePos() = 0;
+  virtual void GetTime(double* samplePos, double* tempo, double* ppqPos, double* lastBar, int32_t* numerator,
+                       int32_t* denominator, double* cycleStart, double* cycleEnd, bool* transportRunning,
+                       bool* loopEnabled) = 0;
+  // The host engine's version, packed as major * 65536 + minor * 256 + revision.
+  virtual int GetHostVersion();
+  void EffectInit() override;
+  void ConnectSidechain() override;
+  void DisconnectSidechain() override;
+
+  // Closes the editor, tells the plug-in and asks the host for the new window size.
+  void ResizeGraphics(int width, int height, int n);
+
+  unsigned long GetPlugId() const { return plugId; }
+  CPlugInView* GetView() const { return view; }
+
+protected:
+  IPlugRTAS* RTASPlug() const { return plug.get(); }
+
+private:
+  void AddBypassControl();
+  void AddParamControl(int paramIdx);
+  // The stored value of every parameter sent back to its host control.
+  void SendParamsToControls();
+
+  std::unique_ptr<EditorInterface> customUI;
+  Rect viewRect;
+  CPlugInView* view = nullptr;
+  std::unique_ptr<IPlugRTAS> plug;
+  void* moduleHandle = nullptr;
+  void* midiClient = nullptr;
+  unsigned long plugId;
+};

@@ -1,0 +1,63 @@
+// The bundle as the host sees it: a module opened with dlopen whose entry points are
+// found by name.
+#include "DigiHostApi.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+struct ModuleCloser
+{
+  void operator()(void* module) const { dlclose(module); }
+};
+
+template <class Function>
+Function* EntryPoint(void* module, const char* name)
+{
+  return reinterpret_cast<Function*>(dlsym(module, name));
+}
+}  // namespace
+
+TEST(RtasBundle, EntryPointsAreExportedAndWork)
+{
+  std::unique_ptr<void, ModuleCloser> module(dlopen(TEST_BUNDLE_PATH, RTLD_NOW | RTLD_LOCAL));
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto* load = EntryPoint<decltype(DigiLoad)>(module.get(), "DigiLoad");
+  auto* unload = EntryPoint<decltype(DigiUnload)>(module.get(), "DigiUnload");
+  auto* describe = EntryPoint<decltype(DigiDescribe)>(module.get(), "DigiDescribe");
+  auto* create = EntryPoint<decltype(DigiCreateInstance)>(module.get(), "DigiCreateInstance");
+  auto* render = EntryPoint<decltype(DigiRender)>(module.get(), "DigiRender");
+  auto* chunkSize = EntryPoint<decltype(DigiGetChunkSize)>(module.get(), "DigiGetChunkSize");
+  ASSERT_TRUE(load && unload && describe && create && render && chunkSize);
+  for (const char* name : {"DigiErrorText", "DigiFreeInstance", "DigiGetEffectType", "DigiGetMaxBlockSize",
+                           "DigiGetControlCount", "DigiGetControlInfo", "DigiGetControlListText",
+                           "DigiSetControlValue", "DigiGetControlValue", "DigiControlValueFromNumber",
+                           "DigiNumberFromControlValue", "DigiTouchControl", "DigiReleaseControl", "DigiGetNumChunks",
+                           "DigiGetIndexedChunkId", "DigiGetChunk", "DigiSetChunk", "DigiCompareChunk",
+                           "DigiGetChangeCount", "DigiIdle", "DigiGetMeterReading"})
+  {
+    EXPECT_NE(dlsym(module.get(), name), nullptr) << name;
+  }
+
+  ASSERT_EQ(load(), DIGI_OK);
+  DigiPlugInInfo info{};
+  ASSERT_EQ(describe(&info), DIGI_OK);
+  EXPECT_STREQ(info.plugInName, "Quorlin");
+  int32_t instance = 0;
+  ASSERT_EQ(create(0, 44100, 64, 0, &instance), DIGI_OK);
+  float left[64] = {0.5f};
+  float right[64] = {};
+  float outLeft[64] = {};
+  float outRight[64] = {};
+  float* inputs[] = {left, right};
+  float* outputs[] = {outLeft, outRight};
+  ASSERT_EQ(render(instance, inputs, outputs, 64, 2, 2), DIGI_OK);
+  EXPECT_EQ(outLeft[0], 1.0f);
+  int32_t size = 0;
+  ASSERT_EQ(chunkSize(instance, 0x4B563034, &size), DIGI_OK);
+  EXPECT_EQ(size, 168);
+  EXPECT_EQ(unload(), DIGI_OK);
+}
