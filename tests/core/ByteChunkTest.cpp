@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -89,7 +90,7 @@ TEST(ByteChunk, GetStrNeverReadsPastTheChunk)
   {
     const char* what;
     int32_t storedLength;
-    const char* bytes;  // behind the length
+    std::string bytes;  // behind the length
     int startPos;
     int expectedResult;
     const char* expectedText;
@@ -99,7 +100,7 @@ TEST(ByteChunk, GetStrNeverReadsPastTheChunk)
       {"negative length", -1, "xyz", 0, -1, "unchanged"},
       {"length past the end", 10, "abc", 0, 14, ""},
       {"length that cannot be addressed", INT_MAX, "abc", 0, -1, "unchanged"},
-      {"text cut at a zero byte", 5, "ab\0cd", 0, 9, "ab"},
+      {"text cut at a zero byte", 5, std::string("ab\0cd", 5), 0, 9, "ab"},
       {"negative position", 3, "abc", -4, -1, "unchanged"},
       {"no room for the length", 3, "abc", 5, -1, "unchanged"},
   };
@@ -107,7 +108,7 @@ TEST(ByteChunk, GetStrNeverReadsPastTheChunk)
   {
     ByteChunk chunk;
     PutLength(chunk, c.storedLength);
-    PutRaw(chunk, c.bytes, c.storedLength > 0 && c.storedLength <= 5 ? c.storedLength : 3);
+    PutRaw(chunk, c.bytes.data(), static_cast<int>(c.bytes.size()));
     WDL_String text("unchanged");
     EXPECT_EQ(chunk.GetStr(&text, c.startPos), c.expectedResult) << c.what;
     EXPECT_STREQ(text.Get(), c.expectedText) << c.what;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,6 +251,20 @@ private:
   bool hadZone = false;
   std::string saved;
 };
+
+// "YYYYMMDD HH:MM +HHMM": digits everywhere but the fixed separators and the sign.
+bool HasTimeStampForm(const std::string& text)
+{
+  const std::string pattern = "dddddddd dd:dd sdddd";
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i)
+  {
+    const char c = text[i];
+    const bool ok = pattern[i] == 'd' ? (c >= '0' && c <= '9') : pattern[i] == 's' ? (c == '+' || c == '-') : c == pattern[i];
+    if (!ok) return false;
+  }
+  return true;
+}
 }  // namespace
 
 TEST(CurrentTime, EndsInTheUtcOffset)
@@ -265,12 +278,11 @@ TEST(CurrentTime, EndsInTheUtcOffset)
       {"UTC0", "+0000"},   {"XXX-2", "+0200"},  {"XXX5:30", "-0530"},
       {"XXX-14", "+1400"}, {"XXX12", "-1200"},  {"XXX-5:45", "+0545"},
   };
-  const std::regex form(R"(\d{8} \d{2}:\d{2} [+-]\d{4})");
   for (const Case& c : cases)
   {
     const ScopedTimeZone zone(c.zone);
     const std::string text = CurrentTime();
-    EXPECT_TRUE(std::regex_match(text, form)) << c.zone << ": " << text;
+    EXPECT_TRUE(HasTimeStampForm(text)) << c.zone << ": " << text;
     ASSERT_GE(text.size(), 5u);
     EXPECT_EQ(text.substr(text.size() - 5), c.suffix) << c.zone << ": " << text;
   }
