@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -126,10 +129,19 @@ WDL_String JoinPath(const WDL_String& folder, const WDL_String& subfolder, const
   return path;
 }
 
+struct FileCloser
+{
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Loads only a regular file: the library would try to read a folder or a device whole.
 bool LoadDocument(TiXmlDocument* doc, const WDL_String& folder, const WDL_String& subfolder,
                   const WDL_String& fileName)
 {
-  return doc->LoadFile(JoinPath(folder, subfolder, fileName).Get());
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(JoinPath(folder, subfolder, fileName).Get(), "rb"));
+  struct stat status;
+  if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return doc->LoadFile(file.get());
 }
 
 // How one walk over the "Param" elements treats what it finds.

@@ -336,6 +336,21 @@ TEST(XmlPresetFile, CheckAcceptsAnyParsableFile)
   EXPECT_FALSE(check("empty.xml"));
   EXPECT_FALSE(check("broken.xml"));
   EXPECT_FALSE(check("missing.xml"));
+  EXPECT_FALSE(check(""));
+  EXPECT_FALSE(plug.CheckPresetXML(kVendor, kName, kVersion, WDL_String("/dev/"), WDL_String(""), WDL_String("null")));
+}
+
+TEST(XmlPresetFile, FoldersAreNoPresetFiles)
+{
+  TempFolder temp;
+  TestPlug plug(1, "2-2", 1);
+  const WDL_String folder(temp.Slash().c_str());
+  WDL_String presetName;
+  EXPECT_FALSE(plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), &presetName, false));
+  EXPECT_FALSE(plug.CreatePresetXML(kVendor, kName, kVersion, plug.GetPreset(0), folder, WDL_String(""), WDL_String(""),
+                                    false));
+  EXPECT_FALSE(plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), WDL_String("x"),
+                                  false));
 }
 
 TEST(XmlPresetFile, NoFlaggedParameterGivesAFileEveryReaderRefuses)
