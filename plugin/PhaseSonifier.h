@@ -1,0 +1,71 @@
+#pragma once
+// The plug-in's signal processing, free of any host or framework: the measuring chain
+// (signal presence, phase meter, correlation reading and its glide) and the two
+// sonification modes that mix a tone into the passed-through input.
+#include "PhaseMeter.h"
+#include "Sonification.h"
+
+#include <atomic>
+#include <cstdint>
+
+class PhaseSonifier
+{
+public:
+  struct Presence
+  {
+    double ms = 0.0;
+    double coef = 0.0;
+  };
+  struct Smoother
+  {
+    double value = 1.0;
+    double tolerance = 0.001;
+    double coef = 0.0;
+  };
+
+  // Window lengths of the measuring chain, in seconds, at construction and after a rate change.
+  static constexpr double kInitialWindowSeconds = 0.0625;
+  static constexpr double kResetWindowSeconds = 0.03125;
+
+  explicit PhaseSonifier(double sampleRate);
+
+  // Measuring chain and voices for a sample rate; the window is trunc(windowSeconds x rate).
+  void SetUp(double sampleRate, double windowSeconds);
+
+  // Parameter effects; the caller serialises them with the block routines.
+  void SetDryDb(double db) { dry = GainFromDb(db); }
+  void SetWetDb(double db) { wet = GainFromDb(db); }
+  void SetThreshold(double value) { threshold = value; }
+  void SetDecaySeconds(double seconds) { invDecay = 1.0 / seconds; }
+  void SetMode(int32_t mode);
+
+  // Audio thread: one block. A null input reads as silence; a null output is not written.
+  void ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+  void ProcessClipping(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+
+  // Any thread: the latest meter value, 0..1 (correlation -1..+1).
+  double MeterValue() const { return meterValue.load(std::memory_order_relaxed); }
+
+  // 10^(db / 20); exactly 0 below -60.5 dB, the "-inf" end of the gain range.
+  static double GainFromDb(double db);
+
+  PhaseMeter phaseMeter;
+  Presence presence;
+  Smoother smoother;
+  double dry;
+  double wet;
+  double invDecay = 1.0;
+  double threshold = 0.5;
+  double setupSampleRate = 0.0;
+  double deficitHold[Sonification::kVoices] = {0.0, 0.0};
+  Sonification sonification;
+
+private:
+  double Measure(double left, double right);
+  double ContinuousTone(double level, double holdStep);
+  double ClippingTone(double level);
+  void HandOffMeter() { meterValue.store(CurrentMeterValue(), std::memory_order_relaxed); }
+  double CurrentMeterValue() const;
+
+  std::atomic<double> meterValue{1.0};
+};
