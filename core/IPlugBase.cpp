@@ -1,5 +1,6 @@
 #include "IPlugBase.h"
 
+#include "OwnedList.h"
 #include "TextField.h"
 
 #include <algorithm>
@@ -39,11 +40,11 @@ IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const 
 {
   Trace("IPlugBase", __LINE__, "%s:%s", effectNameArg, CurrentTime());
 
-  for (int i = 0; i < nParams; ++i) params.Add(new IParam);
+  for (int i = 0; i < nParams; ++i) AddOwned(params);
 
   for (int i = 0; i < nPresets; ++i)
   {
-    IPreset* preset = presets.Add(new IPreset);
+    IPreset* preset = AddOwned(presets);
     std::snprintf(preset->name, sizeof preset->name, "%s %d", kEmptyPresetWord, i);
   }
 
@@ -63,7 +64,7 @@ void IPlugBase::ParseChannelIO(const char* channelIOStr, int* maxIn, int* maxOut
   {
     IOConfig config;
     std::sscanf(token, "%d-%d", &config.nIn, &config.nOut);
-    ioConfigs.Add(new IOConfig(config));
+    AddOwned(ioConfigs, config);
     *maxIn = std::max(*maxIn, static_cast<int>(config.nIn));
     *maxOut = std::max(*maxOut, static_cast<int>(config.nOut));
     token = std::strchr(token, ' ');
@@ -80,12 +81,12 @@ void IPlugBase::CreateChannelRecords(int maxIn, int maxOut)
   std::fill_n(outputs, maxOut, nullptr);
   for (int i = 0; i < maxIn; ++i)
   {
-    InChannel* channel = inChannels.Add(new InChannel);
+    InChannel* channel = AddOwned(inChannels);
     channel->src = inputSlots.Get() + i;
   }
   for (int i = 0; i < maxOut; ++i)
   {
-    OutChannel* channel = outChannels.Add(new OutChannel);
+    OutChannel* channel = AddOwned(outChannels);
     channel->dest = outputSlots.Get() + i;
   }
 }

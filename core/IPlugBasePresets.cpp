@@ -1,6 +1,8 @@
 // In-memory presets: the builders and the pruning of presets never made.
 #include "IPlugBase.h"
 
+#include "OwnedList.h"
+
 #include <vector>
 
 namespace
@@ -116,7 +118,7 @@ void IPlugBase::InitPresetFromDefaultParam(IPreset* preset, const char* name)
 
 void IPlugBase::MakePresetFromNamedParams_New(const char* name, int nParamsNamed, ...)
 {
-  IPreset* preset = presets.Add(new IPreset);
+  IPreset* preset = AddOwned(presets);
   preset->createdAtRunTime = true;
   va_list args;
   va_start(args, nParamsNamed);
