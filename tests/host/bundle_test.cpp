@@ -187,11 +187,12 @@ TEST(HostChunks, OneChunkOf168BytesWithTheLibraryHeader)
 
 TEST(HostChunks, RoundTripAndCompare)
 {
+  // Every value as host automation leaves it: one pass through its control value.
   auto first = makeInstance();
-  setNumber(*first, kThreshold, -0.25);
-  setNumber(*first, kMode, 0);
-  setNumber(*first, kDry, -20.0);
-  setNumber(*first, kDummy1 + 2, 0.7);
+  const double values[] = {-20.0, -6.0, -0.25, 0, 0.35, 0.1, 0.2, 0.7, 0.0, 1.0, 0.5, 0.6, 0.8, 0.9};
+  for (int i = 0; i < 14; ++i) {
+    setNumber(*first, kDry + i, values[i]);
+  }
   const std::vector<uint8_t> saved = chunkOf(*first);
   int32_t equal = -1;
   ASSERT_EQ(entry().compareChunk(first->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
