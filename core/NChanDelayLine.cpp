@@ -1,6 +1,7 @@
 #include "NChanDelayLine.h"
 
 #include <algorithm>
+#include <climits>
 
 NChanDelayLine::NChanDelayLine(int nInChans, int nOutChans, int delaySamples)
     : nInChans(nInChans), nOutChans(nOutChans)
@@ -12,7 +13,10 @@ void NChanDelayLine::SetDelay(int newDelay)
 {
   delaySamples = std::max(newDelay, 0);
   writePos = 0;
-  if (!buffer.Resize(delaySamples * nInChans)) delaySamples = buffer.GetSize() / std::max(nInChans, 1);
+  const long long needed = static_cast<long long>(delaySamples) * std::max(nInChans, 0);
+  // Rings that cannot be had shrink the delay to what the buffer holds.
+  if (needed > INT_MAX || !buffer.Resize(static_cast<int>(needed)))
+    delaySamples = nInChans > 0 ? buffer.GetSize() / nInChans : delaySamples;
   std::fill_n(buffer.Get(), buffer.GetSize(), 0.0);
 }
 

@@ -235,6 +235,28 @@ TEST(NChanDelayLine, DelaysByItsLengthAndSharesTheWritePosition)
   EXPECT_EQ(line.WritePos(), 2);
 }
 
+TEST(NChanDelayLine, EveryChannelHasItsOwnRing)
+{
+  NChanDelayLine line(2, 2, 2);
+  double in0[] = {1, 2, 3, 4};
+  double in1[] = {-1, -2, -3, -4};
+  double out0[4] = {};
+  double out1[4] = {};
+  double* inputs[] = {in0, in1};
+  double* outputs[] = {out0, out1};
+  line.ProcessBlock(inputs, outputs, 4);
+  EXPECT_EQ(std::vector<double>(out0, out0 + 4), (std::vector<double>{0, 0, 1, 2}));
+  EXPECT_EQ(std::vector<double>(out1, out1 + 4), (std::vector<double>{0, 0, -1, -2}));
+}
+
+TEST(NChanDelayLine, ADelayTooLongForMemoryKeepsTheRingsItHas)
+{
+  NChanDelayLine line(4, 4, 8);
+  line.SetDelay(0x7fffffff);
+  EXPECT_EQ(line.DelaySamples(), 8);
+  EXPECT_EQ(line.WritePos(), 0);
+}
+
 TEST(NChanDelayLine, FeedOnlyThenRead)
 {
   NChanDelayLine line(1, 1, 2);
