@@ -75,11 +75,11 @@ TEST(HostThreads, AutomationAndChunksWhileRendering)
 TEST(HostThreads, AutomationLandsWhileTheRenderGoesOn)
 {
   auto instance = makeInstance(kRate, kSmallBlock);
-  const AudioBuffer input = stereo(Relation::Uncorrelated, 10.0);
+  const AudioBuffer input = stereo(Relation::Uncorrelated, 4.0);
   AudioBuffer output(2, input.frames(), kRate);
   RenderThread renderer(*instance, input, output, 1);
   renderer.start();
-  while (renderer.progress() < 0.02) {
+  while (renderer.progress() < 0.05) {
     std::this_thread::yield();
   }
   setNumber(*instance, kDry, -61.0);
