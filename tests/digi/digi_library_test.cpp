@@ -238,9 +238,13 @@ TEST_F(DigiLibrary, ResourceFileAndCriticalSection)
   EXPECT_NE(group->GetCurrentResourceFile(), previous);
   group->RestoreResourceFile(previous);
   EXPECT_EQ(group->GetCurrentResourceFile(), previous);
-  CriticalSectionLock outer(*group->GetCriticalSection());
-  CriticalSectionLock inner(*group->GetCriticalSection());
+  GroupCriticalSection& section = *group->GetCriticalSection();
   group->YieldCriticalSection();
+  EXPECT_FALSE(section.IsHeldByThisThread());
+  CriticalSectionLock outer(section);
+  CriticalSectionLock inner(section);
+  group->YieldCriticalSection();
+  EXPECT_TRUE(section.IsHeldByThisThread());
 }
 
 TEST(DigiViews, DescriptionsNameARegisteredViewType)

@@ -60,7 +60,7 @@ void TestPlug::InitMixedParams()
   GetParam(1)->SetDisplayText(0, "off");
   GetParam(1)->SetDisplayText(1, "on");
   GetParam(2)->type = kTypeInt;
-  GetParam(2)->InitDouble("Fraction", 0.0, -1.5, 2.5, 1.0, "", "", 1.0);
+  GetParam(2)->InitDouble("Fraction", 1.0, 0.5, 2.5, 1.0, "", "", 1.0);
   GetParam(3)->InitDouble("Fixed", 0.0, 0.0, 1.0, 0.1, "", "", 1.0);
   GetParam(3)->canAutomate = false;
   for (int i = 4; i < kNumParams; ++i) GetParam(i)->InitDouble("Spare", 0.0, 0.0, 1.0, 0.1, "", "", 1.0);

@@ -12,7 +12,7 @@ public:
   enum class Layout
   {
     Quorlin,        // Quorlin's fourteen parameters
-    MixedKinds,     // an int, a bool, an int with a fractional range, a non-automatable double
+    MixedKinds,     // an int, a bool, an int over 0.5 .. 2.5, a non-automatable double
     ThrowingReset,  // Quorlin's parameters; Reset throws
   };
 

@@ -127,12 +127,14 @@ TEST_F(RtasFixture, IntParametersUseDiscreteControlsAndClampIntoTheirRange)
   EXPECT_EQ(InfoOf(instance, 3).kind, DIGI_CONTROL_LIST);
   EXPECT_EQ(ListText(instance, 3, 1), "on");
 
-  // Parameter 2 spans -1.5 .. 2.5; its control spans -1 .. 2.
+  // Parameter 2 spans 0.5 .. 2.5; its control spans 0 .. 2, and 0 is stored clamped.
   const DigiControlInfo fraction = InfoOf(instance, 4);
-  EXPECT_EQ(fraction.minimum, -1.0);
+  EXPECT_EQ(fraction.minimum, 0.0);
   EXPECT_EQ(fraction.maximum, 2.0);
   ASSERT_EQ(DigiSetControlValue(instance, 4, kBypassOff), DIGI_OK);
-  EXPECT_EQ(ParamValue(instance, 2), -1.0);
+  EXPECT_EQ(ParamValue(instance, 2), 0.5);
+  ASSERT_EQ(DigiSetControlValue(instance, 4, kBypassOn), DIGI_OK);
+  EXPECT_EQ(ParamValue(instance, 2), 2.0);
 
   EXPECT_EQ(InfoOf(instance, 5).automatable, 0);
   EXPECT_EQ(InfoOf(instance, 1).automatable, 1);
@@ -369,6 +371,14 @@ TEST_F(RtasFixture, IdleMeterLatencyAndHostVersion)
   EXPECT_EQ(delay, 0);
   EXPECT_EQ(ProcessOf(instance).GetHostVersion(), 10 * 65536 + 2 * 256 + 1);
   EXPECT_EQ(plug.GetHost(), kHostProTools);
+}
+
+TEST_F(RtasFixture, NoEditorMeansNoControlChosenForAutomation)
+{
+  const int32_t instance = Create();
+  long control = 7;
+  ASSERT_EQ(ProcessOf(instance).ChooseControl(Point{}, &control), kNoErr);
+  EXPECT_EQ(control, 0);
 }
 
 TEST_F(RtasFixture, ChangeCounterFollowsDirtyState)
