@@ -303,3 +303,82 @@ TEST(CurrentTime, StartsWithTheLocalDateAndTime)
     return;
   }
 }
+
+namespace
+{
+// The slot of a virtual member in the table of virtual functions (Itanium C++ ABI: a
+// pointer to a virtual member holds 1 + the slot's byte offset).
+template <class F>
+long VirtualSlot(F member)
+{
+  static_assert(sizeof(F) == 2 * sizeof(long), "pointer to member of the Itanium ABI");
+  long raw[2];
+  std::memcpy(raw, &member, sizeof member);
+  return (raw[0] - 1) / static_cast<long>(sizeof(void*));
+}
+}  // namespace
+
+TEST(IPlugBase, VirtualOperationsStandInTheirTableOrder)
+{
+  const std::vector<long> slots = {
+      VirtualSlot(&IPlugBase::Reset),
+      VirtualSlot(&IPlugBase::OnParamChange),
+      VirtualSlot(&IPlugBase::ProcessDoubleReplacing),
+      VirtualSlot(&IPlugBase::OnGUIOpen),
+      VirtualSlot(&IPlugBase::OnGUIClose),
+      VirtualSlot(&IPlugBase::OnIdle),
+      VirtualSlot(&IPlugBase::OnGUIIdle),
+      VirtualSlot(&IPlugBase::OnPlugIdle),
+      VirtualSlot(&IPlugBase::OnActivate),
+      VirtualSlot(&IPlugBase::ProcessMidiMsg),
+      VirtualSlot(&IPlugBase::ProcessSysEx),
+      VirtualSlot(&IPlugBase::MidiNoteName),
+      VirtualSlot(&IPlugBase::SerializePresetParam2XMLString),
+      VirtualSlot(&IPlugBase::SerializeParams2XMLString),
+      VirtualSlot(&IPlugBase::UnSerializeXMLString2Params),
+      VirtualSlot(&IPlugBase::SerializeState),
+      VirtualSlot(&IPlugBase::UnserializeState),
+      VirtualSlot(&IPlugBase::UnserializeState_New),
+      VirtualSlot(&IPlugBase::CompareState),
+      VirtualSlot(&IPlugBase::isPlugDoesChunks),
+      VirtualSlot(&IPlugBase::OnWindowResize),
+      VirtualSlot(&IPlugBase::OnWindowNewGraphics),
+      VirtualSlot(&IPlugBase::HostRequestingAboutBox),
+      VirtualSlot(&IPlugBase::OnHostIdentified),
+      VirtualSlot(&IPlugBase::PopupHostContextMenuForParam),
+      VirtualSlot(&IPlugBase::IGetGainReductionValueInDb),
+      VirtualSlot(&IPlugBase::BeginInformHostOfParamChange),
+      VirtualSlot(&IPlugBase::InformHostOfParamChange),
+      VirtualSlot(&IPlugBase::EndInformHostOfParamChange),
+      VirtualSlot(&IPlugBase::InformHostOfProgramChange),
+      VirtualSlot(&IPlugBase::IsRenderingOffline),
+      VirtualSlot(&IPlugBase::GetSamplePos),
+      VirtualSlot(&IPlugBase::GetTempo),
+      VirtualSlot(&IPlugBase::GetTimeSig),
+      VirtualSlot(&IPlugBase::GetTime),
+      VirtualSlot(&IPlugBase::GetHost),
+      VirtualSlot(&IPlugBase::GetAPI),
+      VirtualSlot(&IPlugBase::ResizeGraphics),
+      VirtualSlot(&IPlugBase::SavePresetXML),
+      VirtualSlot(&IPlugBase::CheckPresetXML),
+      VirtualSlot(&IPlugBase::LoadPresetXML),
+      VirtualSlot(&IPlugBase::CreatePresetXML),
+      VirtualSlot(&IPlugBase::HostSpecificInit),
+      VirtualSlot(&IPlugBase::SetLatency),
+      VirtualSlot(&IPlugBase::SendMidiMsg),
+      VirtualSlot(&IPlugBase::SendSysEx),
+      VirtualSlot(&IPlugBase::MakePreset),
+      VirtualSlot(&IPlugBase::MakePresetFromNamedParams),
+      VirtualSlot(&IPlugBase::MakePresetFromDefaultParam),
+      VirtualSlot(&IPlugBase::InitPresetFromNamedParams),
+      VirtualSlot(&IPlugBase::InitPresetFromNamedParams1),
+      VirtualSlot(&IPlugBase::InitPresetFromDefaultParam),
+      VirtualSlot(&IPlugBase::MakePresetFromNamedParams_New),
+      VirtualSlot(&IPlugBase::DirtyPTCompareState),
+      VirtualSlot(&IPlugBase::PresetsChangedByHost),
+      VirtualSlot(&IPlugBase::SetBlockSize),
+  };
+  // The two destructor entries come first.
+  EXPECT_EQ(slots.front(), 2);
+  for (size_t i = 1; i < slots.size(); ++i) EXPECT_LT(slots[i - 1], slots[i]) << "operation " << i;
+}
