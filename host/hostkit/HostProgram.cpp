@@ -169,7 +169,7 @@ bool Run::listParameters()
 
 void Run::reportSections(const std::string& mode, const TestSignal& signal, const MeterTrace& meter)
 {
-  out << mode << ": meter at the end of each section:";
+  out << mode << " mode, meter at the end of each section:";
   const double rate = signal.audio().sampleRate();
   for (const TestSignalSection& section : signal.sections()) {
     const double end = static_cast<double>(section.firstFrame + section.frames) / rate;
@@ -179,7 +179,8 @@ void Run::reportSections(const std::string& mode, const TestSignal& signal, cons
         reading = r.meter;
       }
     }
-    out << " " << section.name << " " << std::fixed << std::setprecision(2) << reading;
+    out << (&section == &signal.sections().front() ? " " : ", ") << section.name << " " << std::fixed
+        << std::setprecision(2) << reading;
   }
   out << std::defaultfloat << "\n";
 }
