@@ -93,6 +93,7 @@ void IPlugBase::CreateChannelRecords(int maxIn, int maxOut)
 
 IPlugBase::~IPlugBase()
 {
+  graphics.reset();
   params.Empty(true);
   presets.Empty(true);
   inChannels.Empty(true);

@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <memory>
 
+class IGraphics;
 struct IMidiMsg;
 struct ISysEx;
 
@@ -94,6 +95,12 @@ public:
   virtual void PopupHostContextMenuForParam(int, int, int) {}
   virtual double IGetGainReductionValueInDb() { return 0.0; }
 
+  // A user change from the editor (UI thread): under the mutex the parameter takes the
+  // value, the host is told, then OnParamChange runs.
+  virtual void SetParameterFromGUI(int paramIdx, double normalizedValue);
+  // The same change, normalised or in the parameter's units, without OnParamChange.
+  virtual void SetParameterFromGUI1(int paramIdx, double value, bool isNormalized);
+
   // Host notifications and transport queries, implemented by the host adapter.
   virtual void BeginInformHostOfParamChange(int paramIdx) = 0;
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue) = 0;
@@ -122,6 +129,9 @@ public:
                                WDL_String fileName, bool onlyFlagged);
 
   virtual void HostSpecificInit() {}
+  // Host main thread, in the plug-in's constructor: takes ownership of the editor surface
+  // and, under the mutex, pushes every parameter's value into its controls.
+  virtual void AttachGraphics(IGraphics* pGraphics);
   // Host main thread; no lock.
   virtual void SetLatency(int latency);
   virtual bool SendMidiMsg(IMidiMsg* msg) = 0;
@@ -139,6 +149,8 @@ public:
   virtual void InitPresetFromDefaultParam(IPreset* preset, const char* name);
   virtual void MakePresetFromNamedParams_New(const char* name, int nParamsNamed, ...);
 
+  // Pushes every parameter's current value to the editor's controls; no lock.
+  virtual void RedrawParamControls();
   virtual void DirtyPTCompareState() {}
   virtual void PresetsChangedByHost() {}
   // Host main thread, before rendering starts; no lock.
@@ -179,6 +191,12 @@ public:
   const char* GetAPIString();
   const char* GetArchString() const;
 
+  // The attached editor surface, or null.
+  IGraphics* GetGUI() const { return graphics.get(); }
+  // Reads a number in which the first k (else K) stands for the decimal point and a
+  // factor of 1000: 1k5 is 1500.
+  static double atof_k(const char* text);
+
   // Look-ups. GetParam is null for an index outside the list.
   IParam* GetParam(int idx) const { return params.Get(idx); }
   int NParams() const { return params.GetSize(); }
@@ -217,6 +235,12 @@ protected:
   int blockSize = 0;
   int latency;
   std::unique_ptr<NChanDelayLine> delay;
+  // Deletes the surface where its type is complete.
+  struct GraphicsDeleter
+  {
+    void operator()(IGraphics* pGraphics) const;
+  };
+  std::unique_ptr<IGraphics, GraphicsDeleter> graphics;
   WDL_PtrList_DeleteOnDestroy<IParam> params;
   WDL_PtrList_DeleteOnDestroy<IPreset> presets;
   WDL_TypedBuf<double*> inputSlots;

@@ -1,0 +1,46 @@
+#include "TestPlug.h"
+
+#include <thread>
+
+#include "fourcc.h"
+
+TestPlug::TestPlug(int nParams)
+  : IPlugBase(nParams, "2-2", 0, "Test", "", "Tests", 0x10000, FourCC("Tst1"), FourCC("Test"), 0, false, false,
+              false, kAPIRTAS)
+{
+}
+
+void TestPlug::OnParamChange(int paramIdx)
+{
+  IPlugBase::OnParamChange(paramIdx);
+  Record(EventKind::ParamChange, paramIdx);
+}
+
+void TestPlug::BeginInformHostOfParamChange(int paramIdx) { Record(EventKind::BeginChange, paramIdx); }
+
+void TestPlug::InformHostOfParamChange(int paramIdx, double) { Record(EventKind::InformChange, paramIdx); }
+
+void TestPlug::EndInformHostOfParamChange(int paramIdx) { Record(EventKind::EndChange, paramIdx); }
+
+void TestPlug::GetTimeSig(int* numerator, int* denominator)
+{
+  *numerator = 4;
+  *denominator = 4;
+}
+
+bool TestPlug::MutexHeldElsewhere()
+{
+  bool taken = false;
+  std::thread probe([&] {
+    taken = !mutex.TryEnter();
+    if (!taken) mutex.Leave();
+  });
+  probe.join();
+  return taken;
+}
+
+void TestPlug::Record(EventKind kind, int paramIdx)
+{
+  const IParam* param = GetParam(paramIdx);
+  events.push_back({kind, paramIdx, param ? param->value.load() : 0.0, MutexHeldElsewhere()});
+}
