@@ -1,99 +1,119 @@
 // Rendering on one thread while other host threads automate controls and save, restore
 // and compare the settings chunk: the instance mutex orders them; no library lock is
-// taken by the render thread.
+// taken by the render thread. The render thread keeps going until every other thread
+// has made its rounds, so the threads surely overlap.
 #include "RtasFixture.h"
 #include "fourcc.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace
 {
-constexpr int kBlocks = 3000;
+constexpr int kBlocks = 2000;
+constexpr int kRounds = 300;
 constexpr int kFrames = 64;
 constexpr int32_t kChunkId = FourCC("KV04");
 
-void RenderBlocks(int32_t instance, std::atomic<int>& failures, std::atomic<bool>& done)
+struct Race
 {
-  StereoBlock block(kFrames);
-  for (int i = 0; i < kBlocks; ++i)
+  explicit Race(int otherThreads) : busyThreads(otherThreads) {}
+
+  std::atomic<int> failures{0};
+  std::atomic<bool> done{false};
+  std::atomic<int> busyThreads;  // threads that have not yet made kRounds rounds
+
+  void Check(int32_t result)
   {
-    if (DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2) != DIGI_OK) failures.fetch_add(1);
+    if (result != DIGI_OK) failures.fetch_add(1);
   }
-  done.store(true);
+
+  // Runs round() until rendering is done, at least kRounds times.
+  void Repeat(const std::function<void(int)>& round)
+  {
+    for (int rounds = 0; rounds < kRounds || !done.load(); ++rounds)
+    {
+      round(rounds);
+      if (rounds + 1 == kRounds) busyThreads.fetch_sub(1);
+    }
+  }
+
+  void Render(int32_t instance)
+  {
+    StereoBlock block(kFrames);
+    for (int i = 0; i < kBlocks || busyThreads.load() > 0; ++i)
+    {
+      Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2));
+    }
+    done.store(true);
+  }
+};
+
+void AutomateControls(Race& race, int32_t instance, int step)
+{
+  const int32_t control = 2 + step % TestPlug::kNumParams;
+  race.Check(DigiSetControlValue(instance, control, step * 7919));
+  race.Check(DigiSetControlValue(instance, 1, (step & 64) ? 2147483647 : -2147483647 - 1));
+  double reading = 0.0;
+  race.Check(DigiGetMeterReading(instance, &reading));
 }
 
-void AutomateControls(int32_t instance, std::atomic<int>& failures, const std::atomic<bool>& done)
-{
-  for (int32_t step = 0; !done.load(); ++step)
-  {
-    const int32_t control = 2 + step % TestPlug::kNumParams;
-    if (DigiSetControlValue(instance, control, step * 7919) != DIGI_OK) failures.fetch_add(1);
-    if (DigiSetControlValue(instance, 1, (step & 64) ? 2147483647 : -2147483647 - 1) != DIGI_OK) failures.fetch_add(1);
-    double reading = 0.0;
-    if (DigiGetMeterReading(instance, &reading) != DIGI_OK) failures.fetch_add(1);
-  }
-}
-
-void SaveAndRestoreChunks(int32_t instance, std::atomic<int>& failures, const std::atomic<bool>& done)
+void SaveAndRestoreChunk(Race& race, int32_t instance)
 {
   std::vector<unsigned char> record(512);
-  while (!done.load())
+  int32_t written = 0;
+  int32_t equal = 0;
+  race.Check(DigiGetChunk(instance, kChunkId, record.data(), 512, &written));
+  race.Check(DigiCompareChunk(instance, record.data(), written, &equal));
+  race.Check(DigiSetChunk(instance, kChunkId, record.data(), written));
+  race.Check(DigiIdle(instance));
+}
+
+void EditParameter(TestPlug& plug, int step)
+{
+  const int paramIdx = step % TestPlug::kNumParams;
+  plug.BeginInformHostOfParamChange(paramIdx);
   {
-    int32_t written = 0;
-    int32_t equal = 0;
-    if (DigiGetChunk(instance, kChunkId, record.data(), 512, &written) != DIGI_OK) failures.fetch_add(1);
-    if (DigiCompareChunk(instance, record.data(), written, &equal) != DIGI_OK) failures.fetch_add(1);
-    if (DigiSetChunk(instance, kChunkId, record.data(), written) != DIGI_OK) failures.fetch_add(1);
-    if (DigiIdle(instance) != DIGI_OK) failures.fetch_add(1);
+    WDL_MutexLock lock(plug.GetMutex());
+    plug.GetParam(paramIdx)->value = plug.GetParam(paramIdx)->min;
+    plug.InformHostOfParamChange(paramIdx, 0.0);
   }
+  plug.EndInformHostOfParamChange(paramIdx);
 }
 }  // namespace
 
 TEST_F(RtasFixture, RenderWhileAutomatingAndRestoring)
 {
   const int32_t instance = Create();
-  std::atomic<int> failures{0};
-  std::atomic<bool> done{false};
-  std::thread render(RenderBlocks, instance, std::ref(failures), std::ref(done));
-  std::thread automate(AutomateControls, instance, std::ref(failures), std::cref(done));
-  std::thread chunks(SaveAndRestoreChunks, instance, std::ref(failures), std::cref(done));
+  Race race(2);
+  std::thread automate([&] { race.Repeat([&](int step) { AutomateControls(race, instance, step); }); });
+  std::thread chunks([&] { race.Repeat([&](int) { SaveAndRestoreChunk(race, instance); }); });
+  std::thread render([&] { race.Render(instance); });
   render.join();
   automate.join();
   chunks.join();
-  EXPECT_EQ(failures.load(), 0);
-  EXPECT_GT(PlugOf(instance).paramChanges.load(), 0);
+  EXPECT_EQ(race.failures.load(), 0);
+  EXPECT_GT(PlugOf(instance).paramChanges.load(), kRounds);
 }
 
 TEST_F(RtasFixture, EditorChangesWhileRenderingWithTokenChannel)
 {
   const int32_t instance = Create(DIGI_INSTANCE_TOKEN_CHANNEL);
   TestPlug& plug = PlugOf(instance);
-  std::atomic<int> failures{0};
-  std::atomic<bool> done{false};
-  std::thread render(RenderBlocks, instance, std::ref(failures), std::ref(done));
-  std::thread editor([&] {
-    for (int step = 0; !done.load(); ++step)
-    {
-      const int paramIdx = step % TestPlug::kNumParams;
-      plug.BeginInformHostOfParamChange(paramIdx);
-      {
-        WDL_MutexLock lock(plug.GetMutex());
-        plug.GetParam(paramIdx)->value = plug.GetParam(paramIdx)->min;
-        plug.InformHostOfParamChange(paramIdx, 0.0);
-      }
-      plug.EndInformHostOfParamChange(paramIdx);
-    }
-  });
-  std::thread idle([&] {
-    while (!done.load())
-    {
-      if (DigiIdle(instance) != DIGI_OK) failures.fetch_add(1);
-    }
-  });
+  Race race(2);
+  std::thread editor([&] { race.Repeat([&](int step) { EditParameter(plug, step); }); });
+  std::thread idle([&] { race.Repeat([&](int) { race.Check(DigiIdle(instance)); }); });
+  std::thread render([&] { race.Render(instance); });
   render.join();
   editor.join();
   idle.join();
-  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(race.failures.load(), 0);
+  DigiControlInfo info{};
+  for (int32_t control = 2; control < 2 + TestPlug::kNumParams; ++control)
+  {
+    ASSERT_EQ(DigiGetControlInfo(instance, control, &info), DIGI_OK);
+    EXPECT_EQ(info.touchCount, 0);
+  }
 }
