@@ -1,6 +1,7 @@
 #include "lice_draw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -17,26 +18,36 @@ int WeightToFixed(float weight)
   return static_cast<int>(weight * kFullWeight + 0.5f);
 }
 
-int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
+inline int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
 
-int Channel(int op, int d, int s, int w)
+template <int Op>
+inline int Channel(int d, int s, int w)
+{
+  if (Op == LICE_BLIT_MODE_ADD) return std::min(255, d + ((s * w) >> 8));
+  if (Op == LICE_BLIT_MODE_DODGE) return Mix(d, std::min(255, d * 256 / (256 - s)), w);
+  return Mix(d, s, w);
+}
+
+// One destination pixel under the operation Op at fixed-point weight w (0..256).
+// With the source alpha in use, the result's alpha is composed "over" the old one.
+template <int Op, bool UseAlpha>
+inline LICE_pixel Blend(LICE_pixel d, LICE_pixel s, int w)
+{
+  const int da = LICE_GETA(d);
+  const int a = UseAlpha ? da + (((255 - da) * w) >> 8) : Channel<Op>(da, LICE_GETA(s), w);
+  return LICE_RGBA(Channel<Op>(LICE_GETR(d), LICE_GETR(s), w), Channel<Op>(LICE_GETG(d), LICE_GETG(s), w),
+                   Channel<Op>(LICE_GETB(d), LICE_GETB(s), w), a);
+}
+
+LICE_pixel BlendPixel(LICE_pixel d, LICE_pixel s, int w, int op, bool useAlpha)
 {
   switch (op)
   {
-    case LICE_BLIT_MODE_ADD: return std::min(255, d + ((s * w) >> 8));
-    case LICE_BLIT_MODE_DODGE: return Mix(d, std::min(255, d * 256 / (256 - s)), w);
-    default: return Mix(d, s, w);
+    case LICE_BLIT_MODE_ADD: return useAlpha ? Blend<LICE_BLIT_MODE_ADD, true>(d, s, w) : Blend<LICE_BLIT_MODE_ADD, false>(d, s, w);
+    case LICE_BLIT_MODE_DODGE:
+      return useAlpha ? Blend<LICE_BLIT_MODE_DODGE, true>(d, s, w) : Blend<LICE_BLIT_MODE_DODGE, false>(d, s, w);
+    default: return useAlpha ? Blend<LICE_BLIT_MODE_COPY, true>(d, s, w) : Blend<LICE_BLIT_MODE_COPY, false>(d, s, w);
   }
-}
-
-// One destination pixel under the operation op at fixed-point weight w (0..256).
-// With the source alpha in use, the result's alpha is composed "over" the old one.
-LICE_pixel BlendPixel(LICE_pixel d, LICE_pixel s, int w, int op, bool useAlpha)
-{
-  const int da = LICE_GETA(d);
-  const int a = useAlpha ? da + (((255 - da) * w) >> 8) : Channel(op, da, LICE_GETA(s), w);
-  return LICE_RGBA(Channel(op, LICE_GETR(d), LICE_GETR(s), w), Channel(op, LICE_GETG(d), LICE_GETG(s), w),
-                   Channel(op, LICE_GETB(d), LICE_GETB(s), w), a);
 }
 
 int AlphaWeighted(int w, LICE_pixel s) { return (w * LICE_GETA(s) + 127) / 255; }
@@ -55,14 +66,36 @@ bool ClipSpan(long long& start, long long& length, long long limit)
 
 bool Usable(LICE_IBitmap* bitmap) { return bitmap && bitmap->getBits() && bitmap->getWidth() > 0 && bitmap->getHeight() > 0; }
 
-void BlendRow(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w, int op, bool useAlpha)
+template <int Op, bool UseAlpha>
+void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w)
 {
   for (int i = 0; i < count; ++i)
   {
-    const LICE_pixel* s = src + static_cast<ptrdiff_t>(i) * step;
-    LICE_pixel* d = dest + static_cast<ptrdiff_t>(i) * step;
-    const int pw = useAlpha ? AlphaWeighted(w, *s) : w;
-    if (pw > 0) *d = BlendPixel(*d, *s, pw, op, useAlpha);
+    const LICE_pixel s = src[static_cast<ptrdiff_t>(i) * step];
+    LICE_pixel& d = dest[static_cast<ptrdiff_t>(i) * step];
+    const int pw = UseAlpha ? AlphaWeighted(w, s) : w;
+    if (pw <= 0) continue;
+    // An opaque source pixel copied at full weight is the exact result.
+    if (Op == LICE_BLIT_MODE_COPY && pw == kFullWeight && (!UseAlpha || LICE_GETA(s) == 255)) d = s;
+    else d = Blend<Op, UseAlpha>(d, s, pw);
+  }
+}
+
+void BlendRow(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w, int op, bool useAlpha)
+{
+  switch (op)
+  {
+    case LICE_BLIT_MODE_ADD:
+      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_ADD, true>(dest, src, count, step, w);
+      else BlendRowWith<LICE_BLIT_MODE_ADD, false>(dest, src, count, step, w);
+      break;
+    case LICE_BLIT_MODE_DODGE:
+      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_DODGE, true>(dest, src, count, step, w);
+      else BlendRowWith<LICE_BLIT_MODE_DODGE, false>(dest, src, count, step, w);
+      break;
+    default:
+      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_COPY, true>(dest, src, count, step, w);
+      else BlendRowWith<LICE_BLIT_MODE_COPY, false>(dest, src, count, step, w);
   }
 }
 
@@ -163,15 +196,16 @@ void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel co
   long long fx = x, fy = y, fw = w, fh = h;
   if (!ClipSpan(fx, fw, dest->getWidth()) || !ClipSpan(fy, fh, dest->getHeight())) return;
   const bool replaces = op.op == LICE_BLIT_MODE_COPY && op.weight == kFullWeight;
+  LICE_pixel* firstRow = dest->getBits() + fy * dest->getRowSpan() + fx;
   for (long long row = fy; row < fy + fh; ++row)
   {
     LICE_pixel* d = dest->getBits() + row * dest->getRowSpan() + fx;
-    if (replaces)
-    {
+    if (!replaces)
+      for (long long i = 0; i < fw; ++i) d[i] = BlendPixel(d[i], color, op.weight, op.op, op.useAlpha);
+    else if (row == fy)
       std::fill(d, d + fw, color);
-      continue;
-    }
-    for (long long i = 0; i < fw; ++i) d[i] = BlendPixel(d[i], color, op.weight, op.op, op.useAlpha);
+    else  // the first row is the pattern of every other: block copies are the fastest way
+      std::memcpy(d, firstRow, static_cast<size_t>(fw) * sizeof(LICE_pixel));
   }
 }
 
@@ -182,6 +216,11 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
   if (!Usable(dest) || op.weight <= 0) return;
   const long long dx = std::llabs(static_cast<long long>(x2) - x1);
   const long long dy = std::llabs(static_cast<long long>(y2) - y1);
+  // Rows and columns are one-pixel fills, with the same blending.
+  if (dy == 0 && dx < INT_MAX)
+    return LICE_FillRect(dest, std::min(x1, x2), y1, static_cast<int>(dx) + 1, 1, color, weight, mode);
+  if (dx == 0 && dy < INT_MAX)
+    return LICE_FillRect(dest, x1, std::min(y1, y2), 1, static_cast<int>(dy) + 1, color, weight, mode);
   if (dx >= dy) MajorAxisLine(dest, x1, y1, x2, y2, true, color, op, antialias && dy != 0);
   else MajorAxisLine(dest, y1, x1, y2, x2, false, color, op, antialias && dx != 0);
 }

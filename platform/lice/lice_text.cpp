@@ -138,7 +138,8 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
       for (int col = fromX; col < toX; ++col)
       {
         const int c = coverage[col] * opacity / 255;
-        if (c > 0) out[col] = Cover(out[col], color, c);
+        if (c >= 255 && LICE_GETA(color) == 255) out[col] = color;
+        else if (c > 0) out[col] = Cover(out[col], color, c);
       }
     }
   }
