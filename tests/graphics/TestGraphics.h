@@ -68,6 +68,8 @@ public:
   void SetHandleMouseOver(bool handle) { handleMouseOver = handle; }
   void SetDropEnabled(bool enabled) { dropEnabled = enabled; }
   int IdleTicks() const { return idleTicks; }
+  // The area being repainted, as a paint would set it.
+  void SetDrawRect(const IRECT& rect) { drawRect = rect; }
   LICE_MemBitmap* GetTmpBitmap() const { return tmpBitmap.get(); }
   bool IdleThreadRunning() const { return running; }
 

@@ -2,12 +2,18 @@
 
 #include <thread>
 
+#include "IGraphics.h"
 #include "fourcc.h"
 
 TestPlug::TestPlug(int nParams)
   : IPlugBase(nParams, "2-2", 0, "Test", "", "Tests", 0x10000, FourCC("Tst1"), FourCC("Test"), 0, false, false,
               false, kAPIRTAS)
 {
+}
+
+TestPlug::~TestPlug()
+{
+  if (GetGUI()) GetGUI()->CloseThread();
 }
 
 void TestPlug::OnParamChange(int paramIdx)

@@ -28,6 +28,9 @@ public:
   };
 
   explicit TestPlug(int nParams = 0);
+  // Stops the attached surface's idle thread while this object is still whole: the core
+  // deletes the surface only after this destructor has run.
+  ~TestPlug() override;
 
   void OnParamChange(int paramIdx) override;
   void OnGUIIdle() override { guiIdleCalls.fetch_add(1); }
