@@ -1,0 +1,293 @@
+// Render cost per sample of both sonification modes at several block sizes, measured side
+// by side in one run:
+//   Bare        the measuring chain and sonification in a plain loop on double buffers
+//   BareCopy    the same with the float-to-double-to-float copy of two channels
+//   Adapter     whole blocks through the host library's render call and the adapter's
+//               RenderAudio (channel set-up, instance mutex, the core's buffers)
+// each on a decorrelated signal (tone or alarm sounding) and on silence after two minutes
+// of silence that followed loud signal, when unflushed state would be denormal.
+// BareNoFlush runs the bare loop without flushing denormals, to show what that costs.
+// Time / block size is the cost per sample frame (both channels); items_per_second counts frames.
+#include "DenormalFlush.h"
+#include "DigiHostApi.h"
+#include "PhaseSonifier.h"
+#include "Quorlin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kLoopFrames = 16384;  // the signal repeats after this many frames
+constexpr int kLoudSeconds = 2;
+constexpr int kSilenceSeconds = 120;
+constexpr double kPi = 3.141592653589793;
+
+enum Input
+{
+  kSignal = 0,
+  kSilenceAfterLoud = 1
+};
+
+struct Signal
+{
+  std::vector<double> left, right;
+  std::vector<float> leftF, rightF;
+};
+
+// Two sines at unrelated frequencies give a reading near 0: both modes sound their tones.
+Signal MakeSignal(double amplitude)
+{
+  Signal s;
+  for (int i = 0; i < kLoopFrames; ++i) {
+    s.left.push_back(amplitude * std::sin(2.0 * kPi * 220.0 * i / kRate + 0.1));
+    s.right.push_back(amplitude * std::sin(2.0 * kPi * 331.0 * i / kRate + 0.3));
+  }
+  s.leftF.assign(s.left.begin(), s.left.end());
+  s.rightF.assign(s.right.begin(), s.right.end());
+  return s;
+}
+
+const Signal& Loud()
+{
+  static const Signal loud = MakeSignal(0.5);
+  return loud;
+}
+
+const Signal& Silent()
+{
+  static const Signal silent = MakeSignal(0.0);
+  return silent;
+}
+
+const Signal& SignalFor(Input input) { return input == kSignal ? Loud() : Silent(); }
+
+void SetCounters(benchmark::State& state, int blockSize)
+{
+  state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+// Each configuration is set up (and preconditioned) once and reused by every run of it.
+template <class Chain, class... Args>
+Chain& Cached(int mode, Input input, bool flush, int blockSize, Args... args)
+{
+  static std::map<std::tuple<int, int, bool, int>, std::unique_ptr<Chain>> cache;
+  std::unique_ptr<Chain>& chain = cache[{mode, input, flush, blockSize}];
+  if (!chain) {
+    chain = std::make_unique<Chain>(mode, args...);
+    chain->Precondition(input, blockSize);
+  }
+  return *chain;
+}
+
+// Wraps a position within the looped signal so that every block fits.
+int NextBlockStart(int at, int blockSize) { return at + 2 * blockSize > kLoopFrames ? 0 : at + blockSize; }
+
+// The bare signal processing, on double buffers.
+class BareChain
+{
+public:
+  BareChain(int mode, bool flush) : sonifier(kRate), flush(flush)
+  {
+    sonifier.SetMode(mode);
+    outL.resize(kLoopFrames);
+    outR.resize(kLoopFrames);
+  }
+
+  void Run(const double* inL, const double* inR, double* oL, double* oR, int n)
+  {
+    if (flush) {
+      const ScopedDenormalFlush guard;
+      Process(inL, inR, oL, oR, n);
+    } else {
+      Process(inL, inR, oL, oR, n);
+    }
+  }
+
+  // Loud signal, then silence long enough for decaying state to reach the denormal range.
+  void Precondition(Input input, int blockSize)
+  {
+    if (input != kSilenceAfterLoud) return;
+    int at = 0;
+    for (int done = 0; done < kLoudSeconds * kRate; done += blockSize, at = NextBlockStart(at, blockSize))
+      Block(Loud(), at, blockSize);
+    for (int done = 0; done < kSilenceSeconds * kRate; done += blockSize, at = NextBlockStart(at, blockSize))
+      Block(Silent(), at, blockSize);
+  }
+
+  void Block(const Signal& s, int at, int n) { Run(&s.left[at], &s.right[at], &outL[at], &outR[at], n); }
+
+  PhaseSonifier sonifier;
+  std::vector<double> outL, outR;
+
+private:
+  void Process(const double* inL, const double* inR, double* oL, double* oR, int n)
+  {
+    if (sonifier.sonification.mode == Sonification::kContinuous)
+      sonifier.ProcessContinuous(inL, inR, oL, oR, n);
+    else
+      sonifier.ProcessClipping(inL, inR, oL, oR, n);
+  }
+
+  bool flush;
+};
+
+void Bare(benchmark::State& state, int mode, Input input, bool flush)
+{
+  const int blockSize = static_cast<int>(state.range(0));
+  BareChain& chain = Cached<BareChain>(mode, input, flush, blockSize, flush);
+  const Signal& s = SignalFor(input);
+  int at = 0;
+  for (auto _ : state) {
+    chain.Block(s, at, blockSize);
+    benchmark::DoNotOptimize(chain.outL[at]);
+    at = NextBlockStart(at, blockSize);
+  }
+  SetCounters(state, blockSize);
+}
+
+void BareCopy(benchmark::State& state, int mode, Input input)
+{
+  const int blockSize = static_cast<int>(state.range(0));
+  BareChain& chain = Cached<BareChain>(mode, input, true, blockSize, true);
+  const Signal& s = SignalFor(input);
+  std::vector<double> inL(blockSize), inR(blockSize), oL(blockSize), oR(blockSize);
+  std::vector<float> outL(blockSize), outR(blockSize);
+  int at = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < blockSize; ++i) {
+      inL[i] = s.leftF[at + i];
+      inR[i] = s.rightF[at + i];
+    }
+    chain.Run(inL.data(), inR.data(), oL.data(), oR.data(), blockSize);
+    for (int i = 0; i < blockSize; ++i) {
+      outL[i] = static_cast<float>(oL[i]);
+      outR[i] = static_cast<float>(oR[i]);
+    }
+    benchmark::DoNotOptimize(outL.data());
+    benchmark::DoNotOptimize(outR.data());
+    at = NextBlockStart(at, blockSize);
+  }
+  SetCounters(state, blockSize);
+}
+
+// One instance of the plug-in in the host library, rendered through its C interface.
+class HostedInstance
+{
+public:
+  HostedInstance(int mode, int blockSize) : blockSize(blockSize), outL(blockSize), outR(blockSize)
+  {
+    if (DigiCreateInstance(0, kRate, blockSize, 0, &instance) != DIGI_OK) Fail("create");
+    const int32_t control = Quorlin::kSonificationType + IPlugRTAS::kFirstParamControl;
+    int32_t value = 0;
+    if (DigiControlValueFromNumber(instance, control, mode, &value) != DIGI_OK ||
+        DigiSetControlValue(instance, control, value) != DIGI_OK)
+      Fail("mode");
+  }
+  ~HostedInstance() { DigiFreeInstance(instance); }
+  HostedInstance(const HostedInstance&) = delete;
+  HostedInstance& operator=(const HostedInstance&) = delete;
+
+  void Precondition(Input input, int)
+  {
+    if (input != kSilenceAfterLoud) return;
+    int at = 0;
+    for (int done = 0; done < kLoudSeconds * kRate; done += blockSize, at = NextBlockStart(at, blockSize))
+      Block(Loud(), at);
+    for (int done = 0; done < kSilenceSeconds * kRate; done += blockSize, at = NextBlockStart(at, blockSize))
+      Block(Silent(), at);
+  }
+
+  void Block(const Signal& s, int at)
+  {
+    float* inputs[2] = {const_cast<float*>(&s.leftF[at]), const_cast<float*>(&s.rightF[at])};
+    float* outputs[2] = {outL.data(), outR.data()};
+    if (DigiRender(instance, inputs, outputs, blockSize, 2, 2) != DIGI_OK) Fail("render");
+  }
+
+  float FirstOut() const { return outL[0]; }
+
+private:
+  static void Fail(const char* what)
+  {
+    std::fprintf(stderr, "audio_bench: %s failed\n", what);
+    std::exit(1);
+  }
+
+  int32_t instance = 0;
+  int blockSize;
+  std::vector<float> outL, outR;
+};
+
+void Adapter(benchmark::State& state, int mode, Input input)
+{
+  const int blockSize = static_cast<int>(state.range(0));
+  HostedInstance& hosted = Cached<HostedInstance>(mode, input, true, blockSize, blockSize);
+  const Signal& s = SignalFor(input);
+  int at = 0;
+  for (auto _ : state) {
+    hosted.Block(s, at);
+    benchmark::DoNotOptimize(hosted.FirstOut());
+    at = NextBlockStart(at, blockSize);
+  }
+  SetCounters(state, blockSize);
+}
+
+void RegisterAll()
+{
+  struct ModeName
+  {
+    int mode;
+    const char* name;
+  };
+  const ModeName modes[] = {{Sonification::kContinuous, "Continuous"}, {Sonification::kClipping, "Clipping"}};
+  const struct
+  {
+    Input input;
+    const char* name;
+  } inputs[] = {{kSignal, "Signal"}, {kSilenceAfterLoud, "SilenceAfterLoud"}};
+  for (const ModeName& m : modes) {
+    for (const auto& in : inputs) {
+      const std::string suffix = std::string(m.name) + "/" + in.name;
+      const int mode = m.mode;
+      const Input input = in.input;
+      benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(),
+                                   [=](benchmark::State& st) { Bare(st, mode, input, true); })
+          ->Arg(32)->Arg(256)->Arg(1024);
+      benchmark::RegisterBenchmark(("BareCopy/" + suffix).c_str(),
+                                   [=](benchmark::State& st) { BareCopy(st, mode, input); })
+          ->Arg(32)->Arg(256)->Arg(1024);
+      benchmark::RegisterBenchmark(("Adapter/" + suffix).c_str(),
+                                   [=](benchmark::State& st) { Adapter(st, mode, input); })
+          ->Arg(32)->Arg(256)->Arg(1024);
+    }
+    benchmark::RegisterBenchmark(("BareNoFlush/" + std::string(m.name) + "/SilenceAfterLoud").c_str(),
+                                 [mode = m.mode](benchmark::State& st) { Bare(st, mode, kSilenceAfterLoud, false); })
+        ->Arg(256);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (DigiLoad() != DIGI_OK) {
+    std::fprintf(stderr, "audio_bench: the plug-in library did not load\n");
+    return 1;
+  }
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DigiUnload();
+  return 0;
+}
