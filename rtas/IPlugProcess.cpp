@@ -2,6 +2,7 @@
 
 #include "CProcessGroup.h"
 #include "FicHostEngine.h"
+#include "IGraphics.h"
 #include "IPlugDigiView.h"
 #include "IPlugRTAS.h"
 #include "fourcc.h"
@@ -67,6 +68,19 @@ IPlugProcess::~IPlugProcess()
 IPlugBase* IPlugProcess::GetPlug() const
 {
   return plug.get();
+}
+
+IGraphics* IPlugProcess::GetGraphics() const
+{
+  return plug ? plug->GetGUI() : nullptr;
+}
+
+ComponentResult IPlugProcess::ChooseControl(Point, long* control)
+{
+  IGraphics* gui = GetGraphics();
+  const int paramIdx = gui ? gui->GetLastClickedParamForPTAutomation() : -1;
+  *control = paramIdx < 0 ? kNoControl : paramIdx + IPlugRTAS::kFirstParamControl;
+  return kNoErr;
 }
 
 void IPlugProcess::SetEditor(void* editor)

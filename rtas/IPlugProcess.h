@@ -10,6 +10,7 @@
 #include <memory>
 
 class CPlugInView;
+class IGraphics;
 class IPlugBase;
 class IPlugRTAS;
 
@@ -40,6 +41,9 @@ public:
   void DoTokenIdle() override;
   CPlugInView* CreateCPlugInView() override;
   ComponentResult SetControlHighliteInfo(long, short, short) override { return kNoErr; }
+  // The control of the parameter last clicked for automation in the editor (0 for none);
+  // the editor forgets it.
+  ComponentResult ChooseControl(Point where, long* control) override;
   ComponentResult GetIndexedChunkID(long index, unsigned long* chunkId) override;
   ComponentResult GetNumChunks(long* count) override;
   ComponentResult GetChunkSize(unsigned long chunkId, long* size) override;
@@ -48,6 +52,8 @@ public:
   ComponentResult CompareActiveChunk(SFicPlugInChunk* chunk, unsigned char* isEqual) override;
   ComponentResult UpdateControlValueInAlgorithm(long control) override;
   virtual IPlugBase* GetPlug() const;
+  // The plug-in's editor surface; null without one.
+  virtual IGraphics* GetGraphics() const;
   // The host's change counter goes up by one.
   virtual void DirtyState() { IncrementChangeCounter(); }
   // The largest block the host renders.

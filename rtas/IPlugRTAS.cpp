@@ -1,5 +1,6 @@
 #include "IPlugRTAS.h"
 
+#include "IGraphics.h"
 #include "IPlugProcess.h"
 
 #include <cmath>
@@ -88,6 +89,7 @@ void IPlugRTAS::SetParameter(int controlIdx)
   }
 
   WDL_MutexLock lock(&mutex);
+  if (IGraphics* gui = GetGUI()) gui->SetParameterFromPlug(paramIdx, value, false);
   if (value < param->min) value = param->min;
   if (value > param->max) value = param->max;
   param->value = value;

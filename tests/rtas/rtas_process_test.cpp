@@ -4,6 +4,7 @@
 #include "FicHostEngine.h"
 #include "IPlugDigiView.h"
 #include "RtasFixture.h"
+#include "TestEditor.h"
 #include "fourcc.h"
 
 #include <cmath>
@@ -376,9 +377,49 @@ TEST_F(RtasFixture, IdleMeterLatencyAndHostVersion)
 TEST_F(RtasFixture, NoEditorMeansNoControlChosenForAutomation)
 {
   const int32_t instance = Create();
+  EXPECT_EQ(ProcessOf(instance).GetGraphics(), nullptr);
   long control = 7;
   ASSERT_EQ(ProcessOf(instance).ChooseControl(Point{}, &control), kNoErr);
   EXPECT_EQ(control, 0);
+}
+
+// An editor with a background and a control for parameter 3 at 10, 10 .. 50, 50.
+class RtasEditorFixture : public RtasFixture
+{
+protected:
+  int32_t CreateWithEditor()
+  {
+    const int32_t instance = Create();
+    TestPlug& plug = PlugOf(instance);
+    auto* editor = new TestEditor(&plug, 312, 296);
+    editor->AttachControl(new TestEditorControl(&plug, IRECT(0, 0, 312, 296)));
+    editor->AttachControl(new TestEditorControl(&plug, IRECT(10, 10, 50, 50), 3));
+    editor->AttachControl(new TestEditorControl(&plug, IRECT(60, 10, 90, 50), 2));
+    plug.AttachGraphics(editor);
+    return instance;
+  }
+};
+
+TEST_F(RtasEditorFixture, AutomationClickAnswersWithTheParametersControl)
+{
+  const int32_t instance = CreateWithEditor();
+  IPlugProcessRTAS& process = ProcessOf(instance);
+  long control = 7;
+  ASSERT_EQ(process.ChooseControl(Point{}, &control), kNoErr);
+  EXPECT_EQ(control, 0);
+  EXPECT_EQ(process.GetGraphics()->GetParamIdxForPTAutomation(20, 20), 3);
+  ASSERT_EQ(process.ChooseControl(Point{}, &control), kNoErr);
+  EXPECT_EQ(control, 5);
+  ASSERT_EQ(process.ChooseControl(Point{}, &control), kNoErr);
+  EXPECT_EQ(control, 0);
+}
+
+TEST_F(RtasEditorFixture, HostAutomationReachesTheEditorsControls)
+{
+  const int32_t instance = CreateWithEditor();
+  ASSERT_EQ(DigiSetControlValue(instance, kThresholdControl, 1073741823), DIGI_OK);
+  const IControl* threshold = ProcessOf(instance).GetGraphics()->GetControl(2);
+  EXPECT_NEAR(threshold->GetValue(), 0.75, 1e-9);
 }
 
 TEST_F(RtasFixture, ChangeCounterFollowsDirtyState)
