@@ -94,7 +94,7 @@ bool Run::configure(PlugInInstance& instance, const std::vector<ParameterSetting
     return false;
   }
   for (const ControlSetting& setting : resolved) {
-    if (!instance.setControl(setting.control, setting.value, message)) {
+    if (!instance.automate(setting.control, setting.value, message)) {
       return false;
     }
   }

@@ -119,6 +119,18 @@ bool PlugInInstance::setControl(int32_t control, int32_t value, std::string& err
   return true;
 }
 
+bool PlugInInstance::automate(int32_t control, int32_t value, std::string& error) const
+{
+  const int32_t touched = e.touchControl(instance, control);
+  if (touched != DIGI_OK) {
+    error = "cannot touch control " + std::to_string(control) + ": " + lib.describe(touched);
+    return false;
+  }
+  const bool set = setControl(control, value, error);
+  e.releaseControl(instance, control);
+  return set;
+}
+
 bool PlugInInstance::controlValue(int32_t control, int32_t& value) const
 {
   return e.getControlValue(instance, control, &value) == DIGI_OK;

@@ -44,6 +44,8 @@ public:
   // The control whose name (any of its lines) matches, ignoring case; 0 when none.
   int32_t findControl(const std::string& name) const;
   bool setControl(int32_t control, int32_t value, std::string& error) const;
+  // A host's automation gesture: touch, new value, release.
+  bool automate(int32_t control, int32_t value, std::string& error) const;
   bool controlValue(int32_t control, int32_t& value) const;
   bool setBypass(bool on, std::string& error) const;
   double meterReading() const;

@@ -61,6 +61,7 @@ int32_t RenderThread::renderAll()
   for (size_t position = 0; position < total && status == DIGI_OK;) {
     const size_t frames = std::min(static_cast<size_t>(blockSize), total - position);
     for (int c = 0; c < inputs; ++c) {
+      // The library takes writable channel pointers but only reads its inputs.
       in[c] = const_cast<float*>(input.channel(c)) + position;
     }
     for (int c = 0; c < outputs; ++c) {

@@ -147,6 +147,23 @@ TEST(HostControls, UserSettingsInParameterUnitsAndListTexts)
   }
 }
 
+TEST(HostControls, AutomationGestureTouchesAndReleases)
+{
+  auto instance = makeInstance();
+  ASSERT_EQ(entry().touchControl(instance->handle(), kWet), DIGI_OK);
+  DigiControlInfo info {};
+  ASSERT_EQ(entry().getControlInfo(instance->handle(), kWet, &info), DIGI_OK);
+  EXPECT_EQ(info.touchCount, 1);
+  ASSERT_EQ(entry().releaseControl(instance->handle(), kWet), DIGI_OK);
+  std::string error;
+  ASSERT_TRUE(instance->automate(kWet, kControlMin, error)) << error;
+  ASSERT_EQ(entry().getControlInfo(instance->handle(), kWet, &info), DIGI_OK);
+  EXPECT_EQ(info.touchCount, 0);
+  EXPECT_EQ(chunkParameter(chunkOf(*instance), 1), -61.0);
+  EXPECT_FALSE(instance->automate(kLastControl + 1, 0, error));
+  EXPECT_NE(error.find("control 16"), std::string::npos) << error;
+}
+
 TEST(HostControls, BadControlNumbersAreRefused)
 {
   auto instance = makeInstance();
@@ -201,8 +218,13 @@ TEST(HostChunks, RoundTripAndCompare)
   auto second = makeInstance();
   ASSERT_EQ(entry().compareChunk(second->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
   EXPECT_EQ(equal, 0);
+  int32_t changesBefore = 0;
+  ASSERT_EQ(entry().getChangeCount(second->handle(), &changesBefore), DIGI_OK);
   std::string error;
   ASSERT_TRUE(second->restoreChunk(saved, error)) << error;
+  int32_t changesAfter = 0;
+  ASSERT_EQ(entry().getChangeCount(second->handle(), &changesAfter), DIGI_OK);
+  EXPECT_GT(changesAfter, changesBefore);
   ASSERT_EQ(entry().compareChunk(second->handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
   EXPECT_EQ(equal, 1);
   const std::vector<uint8_t> again = chunkOf(*second);

@@ -35,8 +35,10 @@ void automateUntilFinished(const PlugInInstance& instance, const RenderThread& r
   while (!renderer.isFinished()) {
     setNumber(instance, kThreshold, unit(random) * 2.0 - 1.0);
     setNumber(instance, kMode, unit(random) < 0.5 ? 0 : 1);
-    setNumber(instance, kDry, -60.0 * unit(random));
     setNumber(instance, kDecay, 0.05 + 0.95 * unit(random));
+    int32_t dry = 0;
+    EXPECT_EQ(entry().controlValueFromNumber(instance.handle(), kDry, -60.0 * unit(random), &dry), DIGI_OK);
+    EXPECT_TRUE(instance.automate(kDry, dry, error)) << error;
     const std::vector<uint8_t> saved = chunkOf(instance);
     EXPECT_TRUE(instance.restoreChunk(saved, error)) << error;
     int32_t equal = 0;
