@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ControlsTestSurface.h"
+#include "EditorLayout.h"
+#include "IFaderVertText.h"
+#include "IKnobMultiControlText.h"
+#include "IParam.h"
+#include "IPeakMeterVert.h"
+#include "ITextControl.h"
+#include "lice.h"
+
+namespace
+{
+LICE_pixel PixelAt(IGraphics& g, int x, int y)
+{
+  LICE_IBitmap* b = g.GetDrawBitmap();
+  return b->getBits()[y * b->getRowSpan() + x];
+}
+
+void DrawAll(IGraphics& g)
+{
+  IRECT all(0, 0, g.Width(), g.Height());
+  g.Draw(&all);
+}
+
+const IColor kMeterColor(255, 0, 35, 150);
+const IColor kBackground(255, 95, 109, 151);
+
+struct MeterFixture
+{
+  MeterFixture() : editor(1, 312, 296), surface(*editor.surface)
+  {
+    surface.AttachPanelBackground(&kBackground);
+    meter = new IPeakMeterVert(editor.plug.get(), IRECT(205, 40, 225, 270), kMeterColor);
+    surface.AttachControl(meter);
+    editor.Attach();
+  }
+
+  // The colour name of a pixel, for readable expectations.
+  char Sample(int x, int y)
+  {
+    const LICE_pixel p = PixelAt(surface, x, y);
+    if (p == COLOR_RED.PixelWord()) return 'R';
+    if (p == COLOR_BLUE.PixelWord()) return 'B';
+    if (p == COLOR_YELLOW.PixelWord()) return 'Y';
+    if (p == COLOR_GRAY.PixelWord()) return 'G';
+    if (p == kMeterColor.PixelWord()) return 'C';
+    if (p == kBackground.PixelWord()) return '.';
+    return '?';
+  }
+
+  ControlsTestEditor editor;
+  ControlsTestSurface& surface;
+  IPeakMeterVert* meter;
+};
+
+// A strip of frames, each filled with red = its 1-based number.
+std::unique_ptr<LICE_MemBitmap> NumberedStrip(int frames, int frameWidth, int frameHeight)
+{
+  auto strip = std::make_unique<LICE_MemBitmap>(frameWidth, frames * frameHeight);
+  for (int i = 0; i < frames; ++i)
+    LICE_FillRect(strip.get(), 0, i * frameHeight, frameWidth, frameHeight, LICE_RGBA(i + 1, 0, 0, 255), 1.0f, 0);
+  return strip;
+}
+}
+
+TEST(IPeakMeterVert, DrawsBarEdgeMarkAndOutline)
+{
+  struct Probe
+  {
+    int x, y;
+    char expected;
+  };
+  struct
+  {
+    double value;
+    std::vector<Probe> probes;
+  } cases[] = {
+    {0.5,
+     {{210, 40, 'C'}, {210, 153, 'C'}, {210, 155, 'R'}, {224, 269, 'R'}, {205, 40, 'B'}, {205, 153, 'B'},
+      {205, 155, 'R'}, {206, 100, 'C'}, {205, 154, 'Y'}, {224, 154, 'Y'}, {225, 154, '.'}, {204, 100, 'G'},
+      {226, 100, 'G'}, {210, 39, 'G'}, {210, 271, 'G'}, {204, 39, 'G'}, {226, 271, 'G'}, {227, 100, '.'},
+      {210, 272, '.'}, {210, 38, '.'}}},
+    {1.0, {{210, 40, 'R'}, {205, 40, 'R'}, {205, 269, 'R'}, {205, 154, 'Y'}, {210, 153, 'R'}, {210, 271, 'G'}}},
+    {0.0, {{210, 40, 'C'}, {210, 269, 'C'}, {205, 40, 'B'}, {205, 269, 'B'}, {210, 154, 'Y'}, {210, 271, 'G'}}},
+    // Values outside 0..1 are drawn as the nearest end instead of painting outside the meter.
+    {1.5, {{210, 40, 'R'}, {210, 38, '.'}, {210, 39, 'G'}}},
+    {-0.5, {{210, 269, 'C'}, {205, 269, 'B'}, {210, 271, 'G'}, {210, 272, '.'}, {205, 280, '.'}}},
+  };
+  for (const auto& c : cases)
+  {
+    MeterFixture f;
+    f.meter->SetValueFromPlug(c.value);
+    DrawAll(f.surface);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(f.Sample(p.x, p.y), p.expected) << "value " << c.value << " at " << p.x << "," << p.y;
+  }
+}
+
+TEST(IPeakMeterVert, IsDirtyOnEveryTickAndMarksTheDefault)
+{
+  MeterFixture f;
+  DrawAll(f.surface);
+  EXPECT_TRUE(f.meter->IsDirty());
+  EXPECT_DOUBLE_EQ(f.meter->GetDefaultValue(), 0.5);
+  EXPECT_EQ(f.meter->ParamIdx(), -1);
+  IRECT dirty;
+  EXPECT_TRUE(f.surface.IsDirty(&dirty));
+}
+
+TEST(IKnobMultiControlText, DrawsTheFrameOfItsValueFromA60FrameStrip)
+{
+  ControlsTestEditor editor(1, 312, 296);
+  ControlsTestPlug& plug = *editor.plug;
+  ControlsTestSurface& surface = *editor.surface;
+  plug.GetParam(0)->InitDouble("Dry", 0.0, 0.0, 1.0, 0.0001, "dB", "", 1.0);
+  auto strip = NumberedStrip(60, 44, 44);
+  IBitmap bitmap(strip.get(), 44, 60 * 44, 60, false, 101);
+  IText text(14, COLOR_BLACK, "Verdana");
+  auto* knob = new IKnobMultiControlText(&plug, IRECT(20, 10, 72, 96), 0, &bitmap, &text);
+  surface.AttachControl(knob);
+  editor.Attach();
+  EXPECT_EQ(knob->GetKnobRECT(), IRECT(20, 26, 64, 70));
+  EXPECT_EQ(knob->GetTextRECT(), IRECT(20, 71, 72, 96));
+  EXPECT_EQ(knob->GetNameRECT(), IRECT(20, 10, 72, 26));
+  const struct
+  {
+    double value;
+    int frame;
+  } cases[] = {{0.0, 1}, {0.5, 31}, {1.0, 60}, {0.0084, 1}, {0.0085, 2}};
+  for (const auto& c : cases)
+  {
+    knob->SetValueFromPlug(c.value);
+    DrawAll(surface);
+    EXPECT_EQ(LICE_GETR(PixelAt(surface, 42, 48)), c.frame) << c.value;
+    EXPECT_EQ(LICE_GETR(PixelAt(surface, 20, 26)), c.frame) << c.value;
+    EXPECT_EQ(LICE_GETR(PixelAt(surface, 63, 69)), c.frame) << c.value;
+  }
+}
+
+TEST(IKnobMultiControlText, RightClickAndDoubleClickPromptInTheValueArea)
+{
+  EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
+  IControl* dry = layout.surface->GetControl(3);
+  IMouseMod right(false, true), left(true);
+  dry->OnMouseDown(30, 50, &right);
+  EXPECT_EQ(layout.surface->textEntriesShown, 1);
+  EXPECT_EQ(layout.surface->lastPromptRect, IRECT(20, 71, 72, 96));
+  dry->OnMouseDblClick(30, 50, &left);
+  EXPECT_EQ(layout.surface->textEntriesShown, 2);
+  const double before = dry->GetValue();
+  dry->OnMouseDown(30, 50, &left);
+  EXPECT_DOUBLE_EQ(dry->GetValue(), before);
+}
+
+TEST(IKnobMultiControlText, KnobWithoutNameDrawsOnlyTheValue)
+{
+  ControlsTestEditor editor(1, 100, 100);
+  ControlsTestPlug& plug = *editor.plug;
+  ControlsTestSurface& surface = *editor.surface;
+  plug.GetParam(0)->InitDouble("", 0.0, 0.0, 1.0, 0.01, "", "", 1.0);
+  IBitmap bitmap(nullptr, 0, 0, 60);
+  IText text(14, COLOR_BLACK, "Verdana");
+  auto* knob = new IKnobMultiControlText(&plug, IRECT(0, 0, 60, 90), 0, &bitmap, &text);
+  surface.AttachControl(knob);
+  editor.Attach();
+  DrawAll(surface);
+  EXPECT_TRUE(knob->Draw(&surface));
+}
+
+TEST(IFaderVertText, ReadoutFollowsPlugAndUserAndShowsTheLabel)
+{
+  EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
+  auto* readout = static_cast<ITextControl*>(layout.surface->GetControl(layout.readoutIdx));
+  auto* fader = static_cast<IFaderVertText*>(layout.surface->GetControl(layout.faderIdx));
+  IParam* threshold = layout.plug->GetParam(EditorLayout::kThreshold);
+  EXPECT_STREQ(readout->GetTextCopy().Get(), "0.50 ");
+  fader->SetValueFromPlug(threshold->GetNormalized(-0.25));
+  EXPECT_STREQ(readout->GetTextCopy().Get(), "-0.25 ");
+  EXPECT_TRUE(readout->IsRedrawPending());
+  fader->SetValueFromUserInput(1.0);
+  EXPECT_STREQ(readout->GetTextCopy().Get(), "1.00 ");
+}
+
+TEST(IFaderVertText, AltClickRestoresTheDefaultAndPlainClickDoesNotMove)
+{
+  ControlsTestEditor editor(1, 312, 296);
+  ControlsTestPlug& plug = *editor.plug;
+  ControlsTestSurface& surface = *editor.surface;
+  plug.GetParam(0)->InitDouble("Decay", 1.0, 0.05, 1.0, 0.05, "sec.", "", 1.0);
+  IText text;
+  auto* readout = new ITextControl(&plug, IRECT(240, 280, 300, 300), &text, "");
+  surface.AttachControl(readout);
+  IBitmap handle(nullptr, 24, 20, 1);
+  auto* fader = new IFaderVertText(&plug, 180, 30, 250, 0, &handle, kVertical, false, readout);
+  fader->DisablePrompt(false);
+  surface.AttachControl(fader);
+  editor.Attach();
+  EXPECT_STREQ(readout->GetTextCopy().Get(), "1.00 sec.");
+  fader->SetDefaultValueFromUserInput(0.25);
+  fader->SetValueFromPlug(0.75);
+  IMouseMod left(true), alt(true, false, false, false, true), altRight(false, true, false, false, true);
+  fader->OnMouseDown(190, 40, &left);
+  EXPECT_DOUBLE_EQ(fader->GetValue(), 0.75);
+  fader->OnMouseDown(190, 40, &alt);
+  EXPECT_DOUBLE_EQ(fader->GetValue(), 0.25);
+  EXPECT_EQ(surface.textEntriesShown, 0);
+  fader->OnMouseDown(190, 40, &altRight);
+  EXPECT_EQ(surface.textEntriesShown, 1);
+  fader->OnMouseDrag(190, 40, 0, 10, &left);
+  EXPECT_DOUBLE_EQ(fader->GetValue(), 1.0);
+  EXPECT_STREQ(readout->GetTextCopy().Get(), "1.00 sec.");
+}
+
+// The whole editor drawn once and kept as a picture for a person to look at.
+TEST(EditorLayout, DrawsTheWholeEditorAndSavesAPicture)
+{
+  EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
+  ASSERT_EQ(layout.surface->NControls(), 11);
+  EXPECT_EQ(layout.meterIdx, 10);
+  EXPECT_EQ(layout.surface->GetControl(layout.meterIdx)->GetRECT(), IRECT(205, 40, 225, 270));
+  layout.surface->SetControlFromPlug(layout.meterIdx, 0.7);
+  DrawAll(*layout.surface);
+  EXPECT_EQ(PixelAt(*layout.surface, 1, 1), kBackground.PixelWord());
+  EXPECT_EQ(PixelAt(*layout.surface, 215, 250), COLOR_RED.PixelWord());
+  EXPECT_NE(PixelAt(*layout.surface, 42, 48), kBackground.PixelWord());  // the Dry knob
+  const std::string path = std::string(CONTROLS_TEST_OUTPUT_DIR) + "/editor.png";
+  EXPECT_TRUE(layout.surface->SaveBackBuffer(path));
+  std::unique_ptr<LICE_IBitmap> saved(LICE_LoadPNG(path.c_str(), nullptr));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->getWidth(), 312);
+  EXPECT_EQ(saved->getBits()[250 * saved->getRowSpan() + 215], COLOR_RED.PixelWord());
+}
