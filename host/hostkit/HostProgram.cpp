@@ -31,13 +31,13 @@ public:
 
   bool listParameters();
   bool demo();
-  bool renderDemo();
   bool renderFile();
   bool chunkOnly();
 
   const std::string& error() const { return message; }
 
 private:
+  bool renderDemo();
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
   bool configure(PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
