@@ -7,7 +7,7 @@
 
 namespace {
 
-struct OptionSpec
+struct OptionRule
 {
   bool takesValue;
   std::function<bool(HostOptions&, const std::string&, std::string&)> apply;
@@ -50,9 +50,9 @@ auto storeIn(std::string HostOptions::*field)
   };
 }
 
-const std::map<std::string, OptionSpec>& optionTable()
+const std::map<std::string, OptionRule>& optionTable()
 {
-  static const std::map<std::string, OptionSpec> table = {
+  static const std::map<std::string, OptionRule> table = {
     {"--help", {false, [](HostOptions& o, const std::string&, std::string&) { o.job = HostJob::Help; return true; }}},
     {"--list-parameters",
      {false, [](HostOptions& o, const std::string&, std::string&) { o.job = HostJob::ListParameters; return true; }}},
