@@ -18,10 +18,14 @@ struct SndfileCloser
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-bool isRegularFile(const std::string& path)
+// Why the path cannot be read as a file, or empty when it can be tried.
+std::string whyNotAFile(const std::string& path)
 {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (stat(path.c_str(), &info) != 0) {
+    return "no such file";
+  }
+  return S_ISREG(info.st_mode) ? std::string() : std::string("not a regular file");
 }
 
 bool readFrames(SNDFILE* file, const SF_INFO& info, AudioBuffer& buffer)
@@ -50,8 +54,9 @@ namespace AudioFile {
 
 bool read(const std::string& path, AudioBuffer& buffer, std::string& error)
 {
-  if (!isRegularFile(path)) {
-    error = "cannot read " + path + ": no such file";
+  const std::string reason = whyNotAFile(path);
+  if (!reason.empty()) {
+    error = "cannot read " + path + ": " + reason;
     return false;
   }
   SF_INFO info {};

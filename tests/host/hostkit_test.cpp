@@ -177,6 +177,9 @@ TEST(AudioFile, RefusesMissingUnreadableAndWideFiles)
   EXPECT_FALSE(AudioFile::read(folder.file("missing.wav"), audio, error));
   EXPECT_NE(error.find("no such file"), std::string::npos) << error;
 
+  EXPECT_FALSE(AudioFile::read("/tmp", audio, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
   writeBytes(folder.file("text.wav"), {'h', 'e', 'l', 'l', 'o'});
   EXPECT_FALSE(AudioFile::read(folder.file("text.wav"), audio, error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
