@@ -18,6 +18,7 @@ class CProcessGroup;
 struct ProcessSetup
 {
   static constexpr long kDefaultQuantum = 32;
+  static constexpr long kMaxQuantum = DIGI_MAX_BLOCK_SIZE;
 
   int32_t sampleRate = 44100;
   long maxQuantum = 0;  // below 1: none given

@@ -63,7 +63,7 @@ ComponentResult CProcessGroup::CreateInstance(int typeIndex, int32_t sampleRate,
 {
   const CEffectType* type = GetEffectType(typeIndex);
   if (!type) return DIGI_ERR_BAD_EFFECT_TYPE;
-  if (sampleRate <= 0 || !handle) return DIGI_ERR_BAD_ARGUMENT;
+  if (sampleRate <= 0 || maxQuantum > ProcessSetup::kMaxQuantum || !handle) return DIGI_ERR_BAD_ARGUMENT;
   if (!registry.HasRoom()) return DIGI_ERR_TOO_MANY_INSTANCES;
 
   instanceSetup.sampleRate = sampleRate;

@@ -47,7 +47,8 @@ public:
   void YieldCriticalSection();
 
   // Makes an instance of an effect type: the process, its initialisation (controls) and
-  // its view tree; then registers it for rendering. Host main thread, under the critical
+  // its view tree; then registers it for rendering. A largest block above kMaxQuantum is
+  // refused: the plug-in sizes its buffers by it. Host main thread, under the critical
   // section. Returns an error code; throws what the plug-in throws.
   ComponentResult CreateInstance(int typeIndex, int32_t sampleRate, long maxQuantum, bool tokenChannel,
                                  int32_t* handle);

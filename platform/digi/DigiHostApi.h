@@ -48,6 +48,9 @@ extern "C" {
 /* DigiCreateInstance flags. */
 #define DIGI_INSTANCE_TOKEN_CHANNEL 1 /* the host takes control changes as tokens, applied at DigiIdle */
 
+/* The largest block an instance may be created for, in frames. */
+#define DIGI_MAX_BLOCK_SIZE 65536
+
 /* Size of the chunk header in front of the plug-in's body. */
 #define DIGI_CHUNK_HEADER_SIZE 56
 
@@ -98,7 +101,8 @@ DIGI_API int32_t DigiDescribe(DigiPlugInInfo* info);
 DIGI_API int32_t DigiGetEffectType(int32_t typeIndex, DigiEffectTypeInfo* info);
 
 /* Host main thread. Creates an instance of an effect type at a sample rate (above 0) and a
- * largest block (frames; below 1 means the library default of 32): the process is made,
+ * largest block (frames, at most DIGI_MAX_BLOCK_SIZE; below 1 means the library default of
+ * 32): the process is made,
  * its controls defined and the plug-in reset; only then may it be rendered. */
 DIGI_API int32_t DigiCreateInstance(int32_t typeIndex, int32_t sampleRate, int32_t maxBlockSize,
                                     int32_t flags, int32_t* instance);

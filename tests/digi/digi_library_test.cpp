@@ -132,6 +132,10 @@ TEST_F(DigiLibrary, InstanceStateFromTheHost)
   ASSERT_EQ(DigiGetMeterReading(instance, &reading), DIGI_OK);
   EXPECT_EQ(reading, 0.0);
 
+  int32_t tooLarge = 0;
+  EXPECT_EQ(DigiCreateInstance(0, 48000, DIGI_MAX_BLOCK_SIZE + 1, 0, &tooLarge), DIGI_ERR_BAD_ARGUMENT);
+  ASSERT_EQ(DigiCreateInstance(0, 48000, DIGI_MAX_BLOCK_SIZE, 0, &tooLarge), DIGI_OK);
+  EXPECT_EQ(ProcessOf(tooLarge).GetMaximumRTASQuantum(), DIGI_MAX_BLOCK_SIZE);
   for (const long quantum : {0L, -5L})
   {
     int32_t other = 0;
