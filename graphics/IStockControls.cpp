@@ -44,9 +44,13 @@ IPanelControl::IPanelControl(IPlugBase* plug, IRECT rect, const IColor* color)
 {
 }
 
+// Only the area being repainted is filled: fills are not clipped to it, and the other
+// controls are redrawn only where they meet it, so filling the whole panel on a partial
+// repaint would wipe them from the back buffer that the platform copies to the window.
 bool IPanelControl::Draw(IGraphics* g)
 {
-  g->FillIRect(&color, &rect, &blend);
+  IRECT area = rect.Intersect(g->GetDrawRect());
+  if (!area.Empty()) g->FillIRect(&color, &area, &blend);
   return true;
 }
 

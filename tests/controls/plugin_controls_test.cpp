@@ -215,6 +215,27 @@ TEST(IFaderVertText, AltClickRestoresTheDefaultAndPlainClickDoesNotMove)
   EXPECT_STREQ(readout->GetTextCopy().Get(), "1.00 sec.");
 }
 
+// The timer's repaint covers only the meter: everything else stays in the back buffer.
+TEST(EditorLayout, MeterTicksKeepTheRestOfTheBackBuffer)
+{
+  EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
+  DrawAll(*layout.surface);
+  const LICE_pixel knob = PixelAt(*layout.surface, 42, 48);
+  const LICE_pixel fader = PixelAt(*layout.surface, 190, 150);
+  ASSERT_NE(knob, kBackground.PixelWord());
+  for (int tick = 0; tick < 3; ++tick)
+  {
+    layout.surface->SetControlFromPlug(layout.meterIdx, 0.2 * tick);
+    IRECT dirty;
+    ASSERT_TRUE(layout.surface->IsDirty(&dirty));
+    layout.surface->Draw(&dirty);
+  }
+  EXPECT_EQ(PixelAt(*layout.surface, 42, 48), knob);
+  EXPECT_EQ(PixelAt(*layout.surface, 190, 150), fader);
+  EXPECT_EQ(PixelAt(*layout.surface, 215, 260), COLOR_RED.PixelWord());
+  EXPECT_EQ(PixelAt(*layout.surface, 215, 100), kMeterColor.PixelWord());
+}
+
 // The whole editor drawn once and kept as a picture for a person to look at.
 TEST(EditorLayout, DrawsTheWholeEditorAndSavesAPicture)
 {
