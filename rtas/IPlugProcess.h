@@ -73,7 +73,6 @@ public:
   // Closes the editor, tells the plug-in and asks the host for the new window size.
   void ResizeGraphics(int width, int height, int n);
 
-  unsigned long GetPlugId() const { return plugId; }
   CPlugInView* GetView() const { return view; }
 
 protected:

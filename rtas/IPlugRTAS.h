@@ -62,7 +62,6 @@ public:
   bool ControlValueOfParam(int paramIdx, long* controlValue) const;
 
   IPlugProcess* GetProcess() const { return process; }
-  bool DoesSideChain() const { return doesSideChain; }
   bool IsSideChainConnected() const { return sideChainConnected.load(std::memory_order_acquire); }
 
 private:
@@ -73,7 +72,7 @@ private:
   bool HasControl(int paramIdx) const;
   void AttachHostBuffers(float** inputs, float** outputs, int nFrames);
 
-  bool doesSideChain;
+  bool doesSideChain;  // given side-chain channels; nothing reads it
   std::atomic<bool> sideChainConnected{false};
   IPlugProcess* process = nullptr;
   int hostParamCount;

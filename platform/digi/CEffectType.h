@@ -37,7 +37,6 @@ public:
   int32_t GetInputStemFormat() const { return inputStem; }
   int32_t GetOutputStemFormat() const { return outputStem; }
   int32_t GetSideChainStemFormat() const { return sideChainStem; }
-  bool HasGestalt(int32_t gestalt) const { return gestalts.count(gestalt) != 0; }
   const std::set<int32_t>& GetGestalts() const { return gestalts; }
   ProcessCreator GetProcessCreator() const { return creator; }
 

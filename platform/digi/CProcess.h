@@ -90,7 +90,6 @@ public:
   int32_t GetSampleRate() const { return setup.sampleRate; }
   // The largest block the host renders; 32 when it gave none.
   long GetMaximumRTASQuantum() const;
-  bool HasTokenChannel() const { return setup.tokenChannel; }
 
   void DefineMasterBypassControlIndex(long index) { masterBypassIndex = index; }
   long GetMasterBypassControlIndex() const { return masterBypassIndex; }
