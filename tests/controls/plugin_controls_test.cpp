@@ -6,6 +6,7 @@
 #include "ControlsTestSurface.h"
 #include "EditorLayout.h"
 #include "IFaderVertText.h"
+#include "IGraphicsCaches.h"
 #include "IKnobMultiControlText.h"
 #include "IParam.h"
 #include "IPeakMeterVert.h"
@@ -234,6 +235,22 @@ TEST(EditorLayout, MeterTicksKeepTheRestOfTheBackBuffer)
   EXPECT_EQ(PixelAt(*layout.surface, 190, 150), fader);
   EXPECT_EQ(PixelAt(*layout.surface, 215, 260), COLOR_RED.PixelWord());
   EXPECT_EQ(PixelAt(*layout.surface, 215, 100), kMeterColor.PixelWord());
+}
+
+// Redrawing reuses the cached fonts and images: nothing is created or decoded per frame.
+TEST(EditorLayout, RedrawsCreateNoFontsAndDecodeNoImages)
+{
+  EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
+  DrawAll(*layout.surface);
+  const int fonts = s_fontCache.Size();
+  const int images = s_bitmapCache.Size();
+  EXPECT_GE(images, 4);
+  EXPECT_GE(fonts, 1);
+  for (int frame = 0; frame < 5; ++frame) DrawAll(*layout.surface);
+  EditorLayout second(QUORLIN_SOURCE_DIR "/plugin");
+  DrawAll(*second.surface);
+  EXPECT_EQ(s_fontCache.Size(), fonts);
+  EXPECT_EQ(s_bitmapCache.Size(), images);
 }
 
 // The whole editor drawn once and kept as a picture for a person to look at.
