@@ -422,6 +422,39 @@ TEST_F(RtasEditorFixture, HostAutomationReachesTheEditorsControls)
   EXPECT_NEAR(threshold->GetValue(), 0.75, 1e-9);
 }
 
+TEST_F(RtasFixture, NoTransportWithoutAMidiClient)
+{
+  TestPlug& plug = PlugOf(Create());
+  EXPECT_EQ(plug.GetSamplePos(), 0);
+  EXPECT_EQ(plug.GetTempo(), 0.0);
+  int numerator = 3;
+  int denominator = 8;
+  plug.GetTimeSig(&numerator, &denominator);
+  EXPECT_EQ(numerator, 3);
+  EXPECT_EQ(denominator, 8);
+  ITimeInfo info;
+  info.tempo = 120.0;
+  info.numerator = 7;
+  plug.GetTime(&info);
+  EXPECT_EQ(info.tempo, 120.0);
+  EXPECT_EQ(info.numerator, 7);
+  EXPECT_FALSE(plug.SendMidiMsg(nullptr));
+}
+
+TEST_F(RtasFixture, ProcessIdleAndResourceFile)
+{
+  const int32_t instance = Create();
+  IPlugProcessRTAS& process = ProcessOf(instance);
+  IPlugProcess& plugProcess = process;
+  plugProcess.ProcessDoIdle();
+  EXPECT_EQ(PlugOf(instance).idleCalls, 1);
+  const short previous = plugProcess.ProcessUseResourceFile();
+  EXPECT_NE(CProcessGroup::GetGroup()->GetCurrentResourceFile(), previous);
+  plugProcess.ProcessRestoreResourceFile(previous);
+  EXPECT_EQ(CProcessGroup::GetGroup()->GetCurrentResourceFile(), previous);
+  EXPECT_EQ(plugProcess.ProcessGetModuleHandle(), nullptr);
+}
+
 TEST_F(RtasFixture, ChangeCounterFollowsDirtyState)
 {
   const int32_t instance = Create();
