@@ -35,12 +35,15 @@ void IPlugBase::AttachGraphics(IGraphics* pGraphics)
 }
 
 // UI thread. The host is told before the plug-in reacts; both under the mutex, so an audio
-// block or a host automation change runs wholly before or wholly after.
+// block or a host automation change runs wholly before or wholly after. A control bound to
+// an index without a parameter changes nothing.
 void IPlugBase::SetParameterFromGUI(int paramIdx, double normalizedValue)
 {
   Trace("SetParameterFromGUI", __LINE__, "%d:%f", paramIdx, normalizedValue);
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
   WDL_MutexLock lock(&mutex);
-  GetParam(paramIdx)->SetNormalized(normalizedValue);
+  param->SetNormalized(normalizedValue);
   InformHostOfParamChange(paramIdx, normalizedValue);
   OnParamChange(paramIdx);
 }
@@ -49,6 +52,7 @@ void IPlugBase::SetParameterFromGUI(int paramIdx, double normalizedValue)
 void IPlugBase::SetParameterFromGUI1(int paramIdx, double value, bool isNormalized)
 {
   IParam* param = GetParam(paramIdx);
+  if (!param) return;
   if (!isNormalized) value = param->GetNormalized(value);
   Trace("SetParameterFromGUI1", __LINE__, "%d:%f", paramIdx, value);
   WDL_MutexLock lock(&mutex);

@@ -91,7 +91,7 @@ bool IGraphics::OnMouseDblClick(int x, int y, IMouseMod* mod)
 // The wheel flag stays set in the caller's record.
 void IGraphics::OnMouseWheel(int x, int y, IMouseMod* mod, int d)
 {
-  mod->wheel = true;
+  if (mod) mod->wheel = true;
   IControl* control = controls.Get(CapturedOrHitControlIdx(x, y));
   if (control) control->OnMouseWheel(x, y, mod, d);
 }

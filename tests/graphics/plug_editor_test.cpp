@@ -93,6 +93,15 @@ TEST_F(PlugEditorTest, GuiChangeTakesTheParametersStepsAndRange)
   }
 }
 
+TEST_F(PlugEditorTest, ControlBoundOutsideTheParameterListChangesNothing)
+{
+  TestControl control(&plug, IRECT(0, 0, 10, 10), kNumParams);
+  control.SetValueFromUserInput(0.5);
+  plug.SetParameterFromGUI1(kNumParams, 0.5, false);
+  EXPECT_TRUE(plug.events.empty());
+  EXPECT_TRUE(control.IsDirty());
+}
+
 TEST_F(PlugEditorTest, GuiChangeInOwnUnitsTellsTheHostWithoutOnParamChange)
 {
   plug.SetParameterFromGUI1(kGain, -30.5, false);
