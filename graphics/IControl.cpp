@@ -15,6 +15,7 @@ constexpr int kPromptBoxHalfHeight = 8;
 
 }  // namespace
 
+// UI thread, in the plug-in's constructor, like the other operations unless stated.
 IControl::IControl(IPlugBase* plug, IRECT rect, int paramIdx, IChannelBlend blend)
   : plug(plug), rect(rect), targetRect(rect), paramIdx(paramIdx), blend(blend)
 {
@@ -119,6 +120,7 @@ void IControl::MakeTransparent(bool transparent)
 
 bool IControl::IsHit(int x, int y) { return targetRect.Contains(x, y); }
 
+// Any thread that pushes values (with push false); UI thread with push.
 void IControl::SetDirty(bool push)
 {
   const double v = value;

@@ -35,6 +35,7 @@ IGraphics::~IGraphics()
   DeleteBitmaps();
 }
 
+// UI thread, like the platform operations below.
 bool IGraphics::MeasureIText(IText* text, char* str, IRECT* rect) { return DrawIText(text, str, rect, true); }
 
 bool IGraphics::Resize(int newWidth, int newHeight, int keepControls)
@@ -81,6 +82,7 @@ void IGraphics::PrepDraw()
   tmpBitmap = std::make_unique<LICE_MemBitmap>(0, 0, kTmpBitmapLineAlign);
 }
 
+// UI thread, during the plug-in's construction.
 void IGraphics::AttachPanelBackground(const IColor* color)
 {
   IColor panelColor = *color;
@@ -118,6 +120,7 @@ void IGraphics::SetControlFromPlug(int controlIdx, double normalizedValue)
   if (control) control->SetValueFromPlug(normalizedValue);
 }
 
+// UI thread: the editor bridge when it opens the editor or the host asks it to draw.
 void IGraphics::SetAllControlsDirty(bool pushParamToPlug)
 {
   for (int i = 0; i < controls.GetSize(); ++i) controls.Get(i)->SetDirty(pushParamToPlug);
@@ -161,6 +164,7 @@ bool IGraphics::Draw(IRECT* rect)
   return DrawScreen(rect);
 }
 
+// UI thread.
 void IGraphics::ReleaseMouseCapture()
 {
   mouseCapture = -1;

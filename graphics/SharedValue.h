@@ -1,7 +1,7 @@
 #pragma once
 // A value that one thread writes while another reads it without a lock: every store and
 // load is one whole atomic unit, so a reader sees the old or the new value, never a mix.
-// Compound assignments are a load and a store, not one atomic step: they are for a
+// A compound assignment is a load and a store, not one atomic step: it is for a
 // thread that is the only writer at that moment.
 #include <atomic>
 
@@ -27,11 +27,6 @@ public:
   SharedValue& operator+=(T d)
   {
     Store(Load() + d);
-    return *this;
-  }
-  SharedValue& operator-=(T d)
-  {
-    Store(Load() - d);
     return *this;
   }
 
