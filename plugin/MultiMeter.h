@@ -56,7 +56,8 @@ struct MeterBallistics
 class MultiMeter
 {
 public:
-  // Sets the meter up for a mode, its times in seconds, an offset in dB and a sample rate.
+  // Host main thread (the plug-in's constructor): sets the meter up for a mode, its times
+  // in seconds, an offset in dB and a sample rate.
   // `extra` is part of the meter's interface but has no effect on the set-up.
   void Init(double time, double attack, double hold, double release, double offset, double sampleRate,
             int mode, double extra);

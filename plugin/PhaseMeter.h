@@ -8,7 +8,8 @@ class PhaseMeter
 public:
   static constexpr double kZeroThreshold = 6.309573444804002e-08;  // -144 dB
 
-  // Starts over for a sample rate: empty window, figures 0, mean-square time 0.1 s.
+  // Under the instance mutex (construction, reset): starts over for a sample rate with an
+  // empty window, figures 0 and a mean-square time of 0.1 s.
   void SetUp(double sampleRate, int32_t windowLength);
 
   // Audio thread: takes one sample pair; at every window end the figures are renewed.

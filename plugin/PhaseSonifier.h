@@ -27,9 +27,11 @@ public:
   static constexpr double kInitialWindowSeconds = 0.0625;
   static constexpr double kResetWindowSeconds = 0.03125;
 
+  // Host main thread (the plug-in's constructor): parameter defaults, chain set up for the rate.
   explicit PhaseSonifier(double sampleRate);
 
-  // Measuring chain and voices for a sample rate; the window is trunc(windowSeconds x rate).
+  // Under the instance mutex: measuring chain and voices for a sample rate; the window is
+  // trunc(windowSeconds x rate).
   void SetUp(double sampleRate, double windowSeconds);
 
   // Parameter effects; the caller serialises them with the block routines.

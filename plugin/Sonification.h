@@ -22,10 +22,12 @@ public:
 
   Sonification();
 
-  // Oscillators to phase 0, fades on at full level, alarm envelopes silent, held steps 0.
+  // Under the instance mutex (construction, mode change): oscillators to phase 0, fades on
+  // at full level, alarm envelopes silent, held steps 0.
   void reset();
-  // The host's sample rate, for which every later frequency and time is converted.
-  // Re-applies the fade and envelope times; levels and states are kept.
+  // Under the instance mutex (construction, reset): the host's sample rate, for which every
+  // later frequency and time is converted. Re-applies the fade and envelope times; levels
+  // and states are kept.
   void setSampleRate(double sampleRate);
   // Audio thread: the oscillator frequency of a voice, in Hz at the host's rate.
   void setFrequency(int voice, double hz) { sine[voice].setFrequency(hz * frequencyScale); }
