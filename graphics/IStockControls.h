@@ -21,7 +21,7 @@ class IPanelControl : public IControl
 public:
   IPanelControl(IPlugBase* plug, IRECT rect, const IColor* color);
 
-  // UI thread. Fills the part of the panel inside the surface's repaint area.
+  // UI thread. Fills the panel only inside the surface's repaint area.
   bool Draw(IGraphics* g) override;
 
 protected:

@@ -5,6 +5,9 @@
 // Mode: the low byte picks the operation, LICE_BLIT_USE_ALPHA additionally weights
 // every pixel by its source alpha (for fills: weight x colour alpha / 255).
 // Weight 0 changes nothing; copy at full effect replaces the pixels exactly.
+//
+// Threads: called on the editor's UI thread; they touch only the bitmaps passed, so
+// callers on other threads need only keep those bitmaps to themselves.
 #include "lice_bitmap.h"
 
 constexpr int LICE_BLIT_MODE_COPY = 0;

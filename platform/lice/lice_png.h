@@ -1,6 +1,7 @@
 #pragma once
 // PNG decoding into 8-bit A, R, G, B pixels (palette, grey, 1- to 16-bit samples and
 // transparency chunks all converted; alpha 255 where the file has none).
+// Threads: any thread (the editor's constructor loads images); no shared state.
 #include "lice_bitmap.h"
 
 // Returns the decoded image: in a new LICE_MemBitmap the caller owns when bmp is

@@ -1,6 +1,7 @@
 #pragma once
 // Cached fonts: glyphs of a SWELL font rendered once and drawn into LICE bitmaps
 // with alignment, clipping and measuring.
+// Threads: a font and its glyph cache belong to the editor's UI thread.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

@@ -2,6 +2,8 @@
 // The few Win32-style calls of SWELL that the editor uses: fonts created by face
 // name, height, weight, italic and quality. Faces are found with fontconfig; a face
 // the machine lacks falls back to the closest installed one.
+// Threads: fonts may be created on any thread (face look-ups are serialised); one font
+// is drawn with on one thread at a time.
 
 struct RECT
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The correlation meter: a vertical red bar from the bottom up to the value, the empty
-// part above it in the meter's colour with a blue left edge, a yellow mark at the
+// space above it in the meter's colour with a blue left edge, a yellow mark at the
 // default value and a grey outline just outside the rectangle.
 //
 // Threads: the audio thread stores the value (one whole 64-bit store, under the core's
@@ -16,7 +16,7 @@ public:
 
   // UI thread.
   bool Draw(IGraphics* g) override;
-  // UI thread. Always true: the meter is part of every tick's repaint.
+  // UI thread. Always true: the meter is repainted on every tick.
   bool IsDirty() override { return true; }
 
 protected:
