@@ -5,6 +5,7 @@
 #include "TestImages.h"
 #include "TestPlug.h"
 #include "lice_bitmap.h"
+#include "lice_text.h"
 
 namespace {
 
@@ -221,6 +222,17 @@ TEST_F(DrawingTest, DrawingTextFrameAfterFrameCreatesNoFurtherFont)
   EXPECT_EQ(fonts, s_fontCache.Size());
   EXPECT_EQ(font, style.cachedFont);
   EXPECT_FALSE(ColouredColumns(10, 0, 63).empty());
+}
+
+TEST_F(DrawingTest, FontIsFittedToTheStylesLineHeight)
+{
+  for (int size : {11, 14, 23})
+  {
+    IText style(size, COLOR_WHITE, "DejaVu Sans", kStyleItalic);
+    LICE_IFont* font = g.CacheFont(&style);
+    ASSERT_NE(nullptr, font);
+    EXPECT_NEAR(size, font->GetLineHeight(), 1) << size;
+  }
 }
 
 TEST_F(DrawingTest, TinySizesStillMakeAFont)
