@@ -117,3 +117,23 @@ TEST_F(RtasFixture, EditorChangesWhileRenderingWithTokenChannel)
     EXPECT_EQ(info.touchCount, 0);
   }
 }
+
+TEST_F(RtasFixture, InstancesComeAndGoWhileAnotherRenders)
+{
+  const int32_t instance = Create();
+  Race race(2);
+  const auto createAndFree = [&](int) {
+    int32_t other = 0;
+    race.Check(DigiCreateInstance(0, kSampleRate, kMaxBlock, 0, &other));
+    int32_t count = 0;
+    race.Check(DigiGetControlCount(other, &count));
+    race.Check(DigiFreeInstance(other));
+  };
+  std::thread first([&] { race.Repeat(createAndFree); });
+  std::thread second([&] { race.Repeat(createAndFree); });
+  std::thread render([&] { race.Render(instance); });
+  render.join();
+  first.join();
+  second.join();
+  EXPECT_EQ(race.failures.load(), 0);
+}
