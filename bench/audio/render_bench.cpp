@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,9 @@ void Adapter(benchmark::State& state, int mode, Input input)
   SetCounters(state, blockSize);
 }
 
+// The least of the repetitions: on a shared machine the least disturbed run.
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void RegisterAll()
 {
   struct ModeName
@@ -262,17 +266,17 @@ void RegisterAll()
       const Input input = in.input;
       benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Bare(st, mode, input, true); })
-          ->Arg(32)->Arg(256)->Arg(1024);
+          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("BareCopy/" + suffix).c_str(),
                                    [=](benchmark::State& st) { BareCopy(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024);
+          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("Adapter/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Adapter(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024);
+          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
     }
     benchmark::RegisterBenchmark(("BareNoFlush/" + std::string(m.name) + "/SilenceAfterLoud").c_str(),
                                  [mode = m.mode](benchmark::State& st) { Bare(st, mode, kSilenceAfterLoud, false); })
-        ->Arg(256);
+        ->Arg(256)->ComputeStatistics("min", Least);
   }
 }
 
