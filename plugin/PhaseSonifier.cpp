@@ -10,7 +10,6 @@ constexpr double kAudibleLevel = 0.01;
 constexpr double kPi = 3.141592653589793;
 constexpr double kDbToNeper = 0.1151292546497;  // ln(10) / 20
 constexpr double kSilentGainDb = -60.5;
-constexpr double kDefaultGainDb = -6.0;
 
 constexpr double kContinuousTopHz = 2000.0;
 constexpr double kContinuousLowestHz = 20.0;

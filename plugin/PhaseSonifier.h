@@ -23,6 +23,11 @@ public:
     double coef = 0.0;
   };
 
+  // The parameters' defaults, which the processing carries until the first change.
+  static constexpr double kDefaultGainDb = -6.0;
+  static constexpr double kDefaultThreshold = 0.5;
+  static constexpr double kDefaultDecaySeconds = 1.0;
+
   // Window lengths of the measuring chain, in seconds, at construction and after a rate change.
   static constexpr double kInitialWindowSeconds = 0.0625;
   static constexpr double kResetWindowSeconds = 0.03125;
@@ -56,8 +61,8 @@ public:
   Smoother smoother;
   double dry;
   double wet;
-  double invDecay = 1.0;
-  double threshold = 0.5;
+  double invDecay = 1.0 / kDefaultDecaySeconds;
+  double threshold = kDefaultThreshold;
   double setupSampleRate = 0.0;
   double deficitHold[Sonification::kVoices] = {0.0, 0.0};
   Sonification sonification;

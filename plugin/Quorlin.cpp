@@ -22,12 +22,12 @@ constexpr double kMeterSampleRate = 44100.0;
 constexpr int kMeterMode = 0;
 constexpr double kMeterExtra = 0.0;
 
-constexpr double kGainDefaultDb = -6.0;
+constexpr double kGainDefaultDb = PhaseSonifier::kDefaultGainDb;
 constexpr double kGainMinDb = -61.0;
 constexpr double kGainMaxDb = 0.0;
 constexpr double kGainStepDb = 0.1;
-constexpr double kThresholdDefault = 0.5;
-constexpr double kDecayDefault = 1.0;
+constexpr double kThresholdDefault = PhaseSonifier::kDefaultThreshold;
+constexpr double kDecayDefault = PhaseSonifier::kDefaultDecaySeconds;
 constexpr double kDummyDefault = 0.0;
 }  // namespace
 
