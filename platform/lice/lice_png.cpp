@@ -8,8 +8,10 @@
 
 namespace
 {
-// Images larger than this on either side are refused before any pixel memory is taken.
+// Larger images are refused before any pixel memory is taken: a damaged header must not
+// make the loader claim gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr unsigned long long kMaxPixels = 1ull << 24;
 
 struct FileCloser
 {
@@ -68,6 +70,7 @@ LICE_IBitmap* Decode(png_structp png, png_infop info, FILE* file, LICE_IBitmap* 
   RequestArgb(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
+  if (static_cast<unsigned long long>(width) * height > kMaxPixels) png_error(png, "image too large");
   if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
 
   LICE_IBitmap* bitmap = into;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "lice_draw.h"
@@ -72,6 +73,16 @@ TEST(LiceBitmap, StartsTransparentAndAnEmptyBitmapHasNoBits)
   LICE_MemBitmap negative(-4, 7);
   EXPECT_EQ(negative.getWidth(), 0);
   EXPECT_EQ(negative.getBits(), nullptr);
+}
+
+TEST(LiceBitmap, ASizeBeyondMemoryLeavesAnEmptyBitmap)
+{
+  LICE_MemBitmap bitmap(4, 4);
+  EXPECT_FALSE(bitmap.resize(INT_MAX, INT_MAX));
+  EXPECT_EQ(bitmap.getWidth(), 0);
+  EXPECT_EQ(bitmap.getBits(), nullptr);
+  EXPECT_TRUE(bitmap.resize(2, 2));
+  EXPECT_EQ(bitmap.getRowSpan(), 4);
 }
 
 TEST(LiceBitmap, PixelWordHasAlphaInTheFirstByte)

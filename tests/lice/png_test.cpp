@@ -226,6 +226,11 @@ TEST(LicePng, DamagedFilesGiveNull)
   for (int i = 16; i < 24; ++i) hugeHeader[i] = i % 4 == 0 ? 0x7f : 0;
   StampHeaderChecksum(hugeHeader);
   damaged.emplace_back("huge declared size", hugeHeader);
+  std::vector<char> manyPixels = bytes;
+  for (int i = 16; i < 24; ++i) manyPixels[i] = 0;
+  manyPixels[18] = manyPixels[22] = 0x1f;  // 7936 x 7936: each side allowed, the total not
+  StampHeaderChecksum(manyPixels);
+  damaged.emplace_back("too many pixels", manyPixels);
   const std::string text = "this is not an image at all";
   damaged.emplace_back("not a PNG", std::vector<char>(text.begin(), text.end()));
 
