@@ -25,6 +25,16 @@ int RangeEnd(int idx, int n, int count)
 }
 
 void Zero(WDL_TypedBuf<double>& buffer) { std::fill_n(buffer.Get(), buffer.GetSize(), 0.0); }
+
+// Sizes every record's scratch buffer to frames; false when one of them cannot grow.
+template <class Channel>
+bool ResizeScratch(WDL_PtrList<Channel>& channels, int frames)
+{
+  bool resized = true;
+  for (int i = 0; i < channels.GetSize(); ++i)
+    if (!channels.Get(i)->scratch.Resize(frames) && frames > 0) resized = false;
+  return resized;
+}
 }  // namespace
 
 IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectNameArg,
@@ -180,19 +190,18 @@ bool IPlugBase::IsOutChannelConnected(int chIdx) const
 void IPlugBase::SetBlockSize(int newBlockSize)
 {
   if (newBlockSize == blockSize) return;
-  for (int i = 0; i < NInChannels(); ++i)
+  const bool inResized = ResizeScratch(inChannels, newBlockSize);
+  const bool outResized = ResizeScratch(outChannels, newBlockSize);
+  if (inResized && outResized)
+    blockSize = newBlockSize;
+  else
   {
-    WDL_TypedBuf<double>& scratch = inChannels.Get(i)->scratch;
-    scratch.Resize(newBlockSize);
-    Zero(scratch);
+    // A block size the scratch buffers cannot hold is refused, so that no block writes past them;
+    // shrinking back to the old size always succeeds.
+    ResizeScratch(inChannels, blockSize);
+    ResizeScratch(outChannels, blockSize);
   }
-  for (int i = 0; i < NOutChannels(); ++i)
-  {
-    WDL_TypedBuf<double>& scratch = outChannels.Get(i)->scratch;
-    scratch.Resize(newBlockSize);
-    Zero(scratch);
-  }
-  blockSize = newBlockSize;
+  ZeroScratchBuffers();
 }
 
 void IPlugBase::ZeroScratchBuffers()

@@ -275,3 +275,16 @@ TEST(NChanDelayLine, FeedOnlyThenRead)
   EXPECT_EQ(out[0], 0.0);
   EXPECT_EQ(out[1], 0.0);
 }
+
+TEST(Channels, BlockSizeTheBuffersCannotHoldIsRefused)
+{
+  TestPlug plug;
+  plug.SetBlockSize(64);
+  plug.SetBlockSize(0x10000000);  // 2 GiB of doubles per record: more than a buffer may hold
+  EXPECT_EQ(plug.GetBlockSize(), 64);
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(plug.inChannels.Get(i)->scratch.GetSize(), 64);
+    EXPECT_EQ(plug.outChannels.Get(i)->scratch.GetSize(), 64);
+  }
+}
