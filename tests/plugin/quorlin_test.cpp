@@ -136,9 +136,13 @@ TEST(Quorlin, BlocksFlushDenormalsAndRestoreTheFloatingPointMode)
   double* silentIn[2] = {silence.data(), silence.data()};
   for (int i = 0; i < 8; ++i) plug->ProcessDoubleReplacing(loudIn, out, block);
   // 100 s of silence: the mean squares and the level decay past the smallest normal number.
+#if defined(__x86_64__) || defined(__i386__)
   const unsigned before = _mm_getcsr();
   for (int i = 0; i < 800; ++i) plug->ProcessDoubleReplacing(silentIn, out, block);
   EXPECT_EQ(_mm_getcsr(), before);
+#else
+  for (int i = 0; i < 800; ++i) plug->ProcessDoubleReplacing(silentIn, out, block);
+#endif
   const PhaseSonifier& s = plug->Signal();
   EXPECT_EQ(s.phaseMeter.msL, 0.0);
   EXPECT_EQ(s.phaseMeter.msR, 0.0);
