@@ -7,6 +7,7 @@
 // each on a decorrelated signal (tone or alarm sounding) and on silence after two minutes
 // of silence that followed loud signal, when unflushed state would be denormal.
 // BareNoFlush runs the bare loop without flushing denormals, to show what that costs.
+// Paired runs the three paths in alternation and reports their costs and ratios directly.
 // Time / block size is the cost per sample frame (both channels); items_per_second counts frames.
 #include "DenormalFlush.h"
 #include "DigiHostApi.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,7 @@ constexpr int kLoopFrames = 16384;  // the signal repeats after this many frames
 constexpr int kLoudSeconds = 2;
 constexpr int kSilenceSeconds = 120;
 constexpr double kPi = 3.141592653589793;
+constexpr int kStretchFrames = 8192;  // frames per timed stretch of the paired comparison
 
 enum Input
 {
@@ -156,26 +159,45 @@ void Bare(benchmark::State& state, int mode, Input input, bool flush)
   SetCounters(state, blockSize);
 }
 
-void BareCopy(benchmark::State& state, int mode, Input input)
+// The bare chain behind the float-to-double-to-float copy of two channels.
+class CopiedChain
 {
-  const int blockSize = static_cast<int>(state.range(0));
-  BareChain& chain = Cached<BareChain>(mode, input, true, blockSize, true);
-  const Signal& s = SignalFor(input);
-  std::vector<double> inL(blockSize), inR(blockSize), oL(blockSize), oR(blockSize);
-  std::vector<float> outL(blockSize), outR(blockSize);
-  int at = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < blockSize; ++i) {
+public:
+  explicit CopiedChain(int blockSize)
+    : inL(blockSize), inR(blockSize), oL(blockSize), oR(blockSize), outL(blockSize), outR(blockSize)
+  {
+  }
+
+  void Block(BareChain& chain, const Signal& s, int at)
+  {
+    const int n = static_cast<int>(inL.size());
+    for (int i = 0; i < n; ++i) {
       inL[i] = s.leftF[at + i];
       inR[i] = s.rightF[at + i];
     }
-    chain.Run(inL.data(), inR.data(), oL.data(), oR.data(), blockSize);
-    for (int i = 0; i < blockSize; ++i) {
+    chain.Run(inL.data(), inR.data(), oL.data(), oR.data(), n);
+    for (int i = 0; i < n; ++i) {
       outL[i] = static_cast<float>(oL[i]);
       outR[i] = static_cast<float>(oR[i]);
     }
     benchmark::DoNotOptimize(outL.data());
     benchmark::DoNotOptimize(outR.data());
+  }
+
+private:
+  std::vector<double> inL, inR, oL, oR;
+  std::vector<float> outL, outR;
+};
+
+void BareCopy(benchmark::State& state, int mode, Input input)
+{
+  const int blockSize = static_cast<int>(state.range(0));
+  BareChain& chain = Cached<BareChain>(mode, input, true, blockSize, true);
+  CopiedChain copied(blockSize);
+  const Signal& s = SignalFor(input);
+  int at = 0;
+  for (auto _ : state) {
+    copied.Block(chain, s, at);
     at = NextBlockStart(at, blockSize);
   }
   SetCounters(state, blockSize);
@@ -243,6 +265,56 @@ void Adapter(benchmark::State& state, int mode, Input input)
   SetCounters(state, blockSize);
 }
 
+double Median(std::vector<double> values)
+{
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// The three paths in alternation, stretch by stretch, so that a busy machine disturbs them
+// alike; the counters are medians over the stretches, in ns per sample frame, and the
+// median of the per-stretch ratios.
+void Paired(benchmark::State& state, int mode, Input input)
+{
+  using Clock = std::chrono::steady_clock;
+  const int blockSize = static_cast<int>(state.range(0));
+  const int blocksPerStretch = std::max(1, kStretchFrames / blockSize);
+  const double framesPerStretch = double(blocksPerStretch) * blockSize;
+  BareChain& chain = Cached<BareChain>(mode, input, true, blockSize, true);
+  HostedInstance& hosted = Cached<HostedInstance>(mode, input, true, blockSize, blockSize);
+  CopiedChain copied(blockSize);
+  const Signal& s = SignalFor(input);
+  std::vector<double> bareNs, copyNs, adapterNs, copyRatio, adapterRatio;
+  int at = 0;
+  for (auto _ : state) {
+    int position[3] = {at, at, at};
+    double elapsed[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      const int path = (k + static_cast<int>(bareNs.size())) % 3;  // rotate which path runs first
+      const Clock::time_point start = Clock::now();
+      for (int b = 0; b < blocksPerStretch; ++b) {
+        int& p = position[path];
+        if (path == 0) chain.Block(s, p, blockSize);
+        if (path == 1) copied.Block(chain, s, p);
+        if (path == 2) hosted.Block(s, p);
+        p = NextBlockStart(p, blockSize);
+      }
+      elapsed[path] = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / framesPerStretch;
+    }
+    at = position[0];
+    bareNs.push_back(elapsed[0]);
+    copyNs.push_back(elapsed[1]);
+    adapterNs.push_back(elapsed[2]);
+    copyRatio.push_back(elapsed[1] / elapsed[0]);
+    adapterRatio.push_back(elapsed[2] / elapsed[0]);
+  }
+  state.counters["bare_ns"] = Median(bareNs);
+  state.counters["copy_ns"] = Median(copyNs);
+  state.counters["adapter_ns"] = Median(adapterNs);
+  state.counters["copy/bare"] = Median(copyRatio);
+  state.counters["adapter/bare"] = Median(adapterRatio);
+}
+
 // The least of the repetitions: on a shared machine the least disturbed run.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
@@ -273,6 +345,13 @@ void RegisterAll()
       benchmark::RegisterBenchmark(("Adapter/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Adapter(st, mode, input); })
           ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+    }
+    for (const auto& in : inputs) {
+      const int mode = m.mode;
+      const Input input = in.input;
+      benchmark::RegisterBenchmark(("Paired/" + std::string(m.name) + "/" + in.name).c_str(),
+                                   [=](benchmark::State& st) { Paired(st, mode, input); })
+          ->Arg(32)->Arg(256)->Arg(1024)->MinTime(2.0);
     }
     benchmark::RegisterBenchmark(("BareNoFlush/" + std::string(m.name) + "/SilenceAfterLoud").c_str(),
                                  [mode = m.mode](benchmark::State& st) { Bare(st, mode, kSilenceAfterLoud, false); })
