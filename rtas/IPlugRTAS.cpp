@@ -89,6 +89,12 @@ void IPlugRTAS::SetParameter(int controlIdx)
   }
 
   WDL_MutexLock lock(&mutex);
+  // A control value stands for a small range of parameter values. When the parameter already
+  // holds one of them (a restored state or an editor change echoed back by the host), it keeps
+  // its exact value, so that a restored state saves again unchanged.
+  long currentControlValue = 0;
+  if (ControlValueOfParam(paramIdx, &currentControlValue) && currentControlValue == control->GetValue())
+    value = param->value;
   if (IGraphics* gui = GetGUI()) gui->SetParameterFromPlug(paramIdx, value, false);
   if (value < param->min) value = param->min;
   if (value > param->max) value = param->max;

@@ -102,6 +102,7 @@ TEST(HostControls, ThresholdHalfBecomesItsControlValueAndReadsBackRounded)
 {
   auto instance = makeInstance();
   int32_t value = 0;
+  ASSERT_EQ(entry().setControlValue(instance->handle(), kThreshold, 0), DIGI_OK);
   ASSERT_EQ(entry().controlValueFromNumber(instance->handle(), kThreshold, 0.5, &value), DIGI_OK);
   EXPECT_EQ(value, 1073741823);
   ASSERT_EQ(entry().setControlValue(instance->handle(), kThreshold, value), DIGI_OK);
@@ -234,14 +235,19 @@ TEST(HostChunks, RoundTripAndCompare)
   EXPECT_EQ(mode, kControlMin);
 }
 
-TEST(HostChunks, RestoringPassesEveryValueThroughItsHostControl)
+TEST(HostChunks, RestoringKeepsExactValuesThroughTheHostControlsEcho)
 {
   auto source = makeInstance();
   std::vector<uint8_t> record = chunkOf(*source);
   auto target = makeInstance();
+  ASSERT_EQ(entry().setControlValue(target->handle(), kThreshold, 0), DIGI_OK);
   std::string error;
   ASSERT_TRUE(target->restoreChunk(record, error)) << error;
-  EXPECT_NEAR(chunkParameter(chunkOf(*target), 2), 0.49999999988, 1e-11);
+  int32_t stored = 0;
+  ASSERT_TRUE(target->controlValue(kThreshold, stored));
+  EXPECT_EQ(stored, 1073741823);
+  EXPECT_EQ(chunkParameter(chunkOf(*target), 2), 0.5);
+  EXPECT_EQ(chunkOf(*target), record);
 }
 
 TEST(HostChunks, ForeignAndMalformedRecordsAreRefused)

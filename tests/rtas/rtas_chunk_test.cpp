@@ -117,7 +117,8 @@ TEST_F(RtasFixture, ChunkRoundTripThroughTheHostControls)
   EXPECT_EQ(ChangeCount(instance), changes + 1);
   // Once from the state restore, once more from the host controls.
   EXPECT_EQ(plug.paramChanges, paramChanges + 2 * TestPlug::kNumParams);
-  EXPECT_NEAR(ParamValue(instance, 2), 0.49999999988, 1e-11);
+  // The controls' echo leaves the restored values exact.
+  EXPECT_EQ(ParamValue(instance, 2), 0.5);
   EXPECT_EQ(ParamValue(instance, 3), 0.0);
   EXPECT_NEAR(ParamValue(instance, 5), 0.7, 1e-9);
   EXPECT_NEAR(ParamValue(instance, 0), -6.0, 1e-7);

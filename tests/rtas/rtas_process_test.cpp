@@ -91,6 +91,7 @@ TEST_F(RtasFixture, HostAutomationConvertsControlValuesToParameterValues)
 {
   const int32_t instance = Create();
   int32_t value = 0;
+  ASSERT_EQ(DigiSetControlValue(instance, kThresholdControl, 0), DIGI_OK);
   ASSERT_EQ(DigiControlValueFromNumber(instance, kThresholdControl, 0.5, &value), DIGI_OK);
   EXPECT_EQ(value, 1073741823);
   const int changesBefore = PlugOf(instance).paramChanges;
@@ -283,8 +284,8 @@ TEST_F(RtasFixture, EditorChangesReachTheHostControlWithTouchAndRelease)
   int32_t value = 0;
   ASSERT_EQ(DigiGetControlValue(instance, kThresholdControl, &value), DIGI_OK);
   EXPECT_EQ(value, 1073741823);
-  // Without a token channel the library applies it at once: one pass through the control.
-  EXPECT_NEAR(ParamValue(instance, 2), 0.49999999988, 1e-11);
+  // Without a token channel the library applies it at once; its echo leaves the editor's exact value.
+  EXPECT_EQ(ParamValue(instance, 2), 0.5);
 }
 
 TEST_F(RtasFixture, TokenChannelDeliversChangesAtIdle)
@@ -301,7 +302,7 @@ TEST_F(RtasFixture, TokenChannelDeliversChangesAtIdle)
   EXPECT_EQ(InfoOf(instance, kThresholdControl).touchCount, 0);
   ASSERT_EQ(DigiIdle(instance), DIGI_OK);
   EXPECT_EQ(plug.paramChanges, changes + 1);
-  EXPECT_NEAR(ParamValue(instance, 2), 0.49999999988, 1e-11);
+  EXPECT_EQ(ParamValue(instance, 2), 0.5);
   EXPECT_EQ(plug.idleCalls, 1);
 }
 
