@@ -4,6 +4,7 @@
 #include "IGraphics.h"
 #include "PlugConfig.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -91,21 +92,26 @@ void Quorlin::Reset()
 void Quorlin::OnParamChange(int paramIdx)
 {
   WDL_MutexLock lock(GetMutex());
+  if (paramIdx < kDry || paramIdx > kDecay) return;
+  // A restored state is outside input: a value that is not a number must not reach the
+  // oscillators (whose table index it would become), so it changes nothing.
+  const double v = GetParam(paramIdx)->value;
+  if (!std::isfinite(v)) return;
   switch (paramIdx) {
     case kDry:
-      signal.SetDryDb(GetParam(kDry)->value);
+      signal.SetDryDb(v);
       break;
     case kWet:
-      signal.SetWetDb(GetParam(kWet)->value);
+      signal.SetWetDb(v);
       break;
     case kThreshold:
-      signal.SetThreshold(GetParam(kThreshold)->value);
+      signal.SetThreshold(v);
       break;
     case kSonificationType:
-      signal.SetMode(static_cast<int32_t>(GetParam(kSonificationType)->value));
+      signal.SetMode(static_cast<int32_t>(v));
       break;
     case kDecay:
-      signal.SetDecaySeconds(GetParam(kDecay)->value);
+      signal.SetDecaySeconds(v);
       break;
     default:
       break;

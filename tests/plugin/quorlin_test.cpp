@@ -1,4 +1,5 @@
 #include "DenormalFlush.h"
+#include "PlugConfig.h"
 #include "PlugHost.h"
 #include "signals.h"
 
@@ -265,6 +266,30 @@ TEST_F(QuorlinHosted, NonFiniteBlockLeavesFiniteOutputAndMeterAfterwards)
       EXPECT_EQ(DigiFreeInstance(instance), DIGI_OK);
     }
   }
+}
+
+TEST_F(QuorlinHosted, RestoredValuesThatAreNotNumbersChangeNothing)
+{
+  const int32_t instance = Create(44100);
+  SetPlugParam(instance, Quorlin::kSonificationType, 0.0);
+  SetPlugParam(instance, Quorlin::kDecay, 0.5);
+  std::vector<unsigned char> chunk(DIGI_CHUNK_HEADER_SIZE + 8 * Quorlin::kNumParams + 64);
+  int32_t written = 0;
+  ASSERT_EQ(DigiGetChunk(instance, kPlugUniqueId, chunk.data(), static_cast<int32_t>(chunk.size()), &written),
+            DIGI_OK);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int idx = Quorlin::kDry; idx <= Quorlin::kDecay; ++idx)
+    std::memcpy(&chunk[DIGI_CHUNK_HEADER_SIZE + 8 * idx], &nan, sizeof nan);
+  ASSERT_EQ(DigiSetChunk(instance, kPlugUniqueId, chunk.data(), written), DIGI_OK);
+
+  const PhaseSonifier& s = PlugOf(instance).Signal();
+  EXPECT_NEAR(s.invDecay, 2.0, 1e-6);
+  EXPECT_EQ(s.sonification.mode, Sonification::kContinuous);
+  EXPECT_NEAR(s.dry, 0.5012, 1e-4);
+  EXPECT_EQ(s.threshold, 0.5);
+  const std::vector<double> x = Sine(44100, 220.0, 44100.0);
+  const StereoFloat out = Render(instance, ToFloat(x, Negated(x)), 512);
+  for (size_t i = 0; i < out.left.size(); ++i) ASSERT_TRUE(std::isfinite(out.left[i])) << i;
 }
 
 TEST_F(QuorlinHosted, OneChannelConnected)
