@@ -93,6 +93,8 @@ bool write(const std::string& path, const AudioBuffer& buffer, std::string& erro
     error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
+  // The peak chunk carries the time of writing: without it the same audio gives the same file.
+  sf_command(file.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   std::vector<float> interleaved(static_cast<size_t>(kChunkFrames * info.channels));
   for (size_t position = 0; position < buffer.frames();) {
     const size_t count = std::min<size_t>(kChunkFrames, buffer.frames() - position);

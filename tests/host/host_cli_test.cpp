@@ -151,10 +151,7 @@ TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
 TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
 {
   makeWav("take.wav", 2);
-  // Dry and Wet are set too, so that every value has passed through its host control
-  // once, as a restored chunk's values do: the restored run then sounds the same.
-  const Outcome outcome = run({"--set", "Threshold=0.2", "--set", "Sonification Type=Continuous", "--set", "Dry=-6",
-                               "--set", "Wet=-6", "-b", "128",
+  const Outcome outcome = run({"--set", "Threshold=0.2", "--set", "Sonification Type=Continuous", "-b", "128",
                                "--meter-csv", "meter.csv", "--save-chunk", "take.chunk", "take.wav"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(entries(), (std::vector<std::string> {"meter.csv", "take-quorlin.wav", "take.chunk", "take.wav"}));
