@@ -2,8 +2,9 @@
 // The small value records the editor passes between the surface, the controls, the
 // drawing operations and the platform views. They are copied by value; an IText and an
 // IBitmap only point into the process-wide caches, which own the fonts and images.
+#include "TextField.h"
+
 #include <cstdint>
-#include <cstring>
 
 class LICE_IBitmap;
 class LICE_IFont;
@@ -182,8 +183,7 @@ struct IText
 
   void SetFontName(const char* font)
   {
-    std::strncpy(fontName, font ? font : "", kFontNameSize - 1);
-    fontName[kFontNameSize - 1] = '\0';
+    CopyTextField(fontName, font);
   }
 };
 
