@@ -27,7 +27,7 @@ void DefineParameters(IPlugBase& plug)
 }
 
 EditorLayout::EditorLayout(const std::string& imageFolder)
-  : ControlsTestEditor(kNumParams, kWidth, kHeight, imageFolder)
+  : TestEditor(kNumParams, kWidth, kHeight, imageFolder)
 {
   DefineParameters(*plug);
   IGraphics& g = *surface;

@@ -4,11 +4,11 @@
 // the mode switch, the texts and the meter, attached in the editor's order.
 #include <string>
 
-#include "ControlsTestSurface.h"
+#include "TestEditor.h"
 
 class IPeakMeterVert;
 
-struct EditorLayout : ControlsTestEditor
+struct EditorLayout : TestEditor
 {
   static constexpr int kWidth = 312;
   static constexpr int kHeight = 296;

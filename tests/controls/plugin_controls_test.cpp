@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ControlsTestSurface.h"
+#include "TestEditor.h"
 #include "EditorLayout.h"
 #include "IFaderVertText.h"
 #include "IGraphicsCaches.h"
@@ -53,8 +53,8 @@ struct MeterFixture
     return '?';
   }
 
-  ControlsTestEditor editor;
-  ControlsTestSurface& surface;
+  TestEditor editor;
+  TestGraphics& surface;
   IPeakMeterVert* meter;
 };
 
@@ -114,9 +114,9 @@ TEST(IPeakMeterVert, IsDirtyOnEveryTickAndMarksTheDefault)
 
 TEST(IKnobMultiControlText, DrawsTheFrameOfItsValueFromA60FrameStrip)
 {
-  ControlsTestEditor editor(1, 312, 296);
-  ControlsTestPlug& plug = *editor.plug;
-  ControlsTestSurface& surface = *editor.surface;
+  TestEditor editor(1, 312, 296);
+  TestPlug& plug = *editor.plug;
+  TestGraphics& surface = *editor.surface;
   plug.GetParam(0)->InitDouble("Dry", 0.0, 0.0, 1.0, 0.0001, "dB", "", 1.0);
   auto strip = NumberedStrip(60, 44, 44);
   IBitmap bitmap(strip.get(), 44, 60 * 44, 60, false, 101);
@@ -148,10 +148,10 @@ TEST(IKnobMultiControlText, RightClickAndDoubleClickPromptInTheValueArea)
   IControl* dry = layout.surface->GetControl(3);
   IMouseMod right(false, true), left(true);
   dry->OnMouseDown(30, 50, &right);
-  EXPECT_EQ(layout.surface->textEntriesShown, 1);
-  EXPECT_EQ(layout.surface->lastPromptRect, IRECT(20, 71, 72, 96));
+  EXPECT_EQ(layout.surface->textEntryCalls, 1);
+  EXPECT_EQ(layout.surface->textEntry.rect, IRECT(20, 71, 72, 96));
   dry->OnMouseDblClick(30, 50, &left);
-  EXPECT_EQ(layout.surface->textEntriesShown, 2);
+  EXPECT_EQ(layout.surface->textEntryCalls, 2);
   const double before = dry->GetValue();
   dry->OnMouseDown(30, 50, &left);
   EXPECT_DOUBLE_EQ(dry->GetValue(), before);
@@ -159,9 +159,9 @@ TEST(IKnobMultiControlText, RightClickAndDoubleClickPromptInTheValueArea)
 
 TEST(IKnobMultiControlText, KnobWithoutNameDrawsOnlyTheValue)
 {
-  ControlsTestEditor editor(1, 100, 100);
-  ControlsTestPlug& plug = *editor.plug;
-  ControlsTestSurface& surface = *editor.surface;
+  TestEditor editor(1, 100, 100);
+  TestPlug& plug = *editor.plug;
+  TestGraphics& surface = *editor.surface;
   plug.GetParam(0)->InitDouble("", 0.0, 0.0, 1.0, 0.01, "", "", 1.0);
   IBitmap bitmap(nullptr, 0, 0, 60);
   IText text(14, COLOR_BLACK, "Verdana");
@@ -188,9 +188,9 @@ TEST(IFaderVertText, ReadoutFollowsPlugAndUserAndShowsTheLabel)
 
 TEST(IFaderVertText, AltClickRestoresTheDefaultAndPlainClickDoesNotMove)
 {
-  ControlsTestEditor editor(1, 312, 296);
-  ControlsTestPlug& plug = *editor.plug;
-  ControlsTestSurface& surface = *editor.surface;
+  TestEditor editor(1, 312, 296);
+  TestPlug& plug = *editor.plug;
+  TestGraphics& surface = *editor.surface;
   plug.GetParam(0)->InitDouble("Decay", 1.0, 0.05, 1.0, 0.05, "sec.", "", 1.0);
   IText text;
   auto* readout = new ITextControl(&plug, IRECT(240, 280, 300, 300), &text, "");
@@ -208,9 +208,9 @@ TEST(IFaderVertText, AltClickRestoresTheDefaultAndPlainClickDoesNotMove)
   EXPECT_DOUBLE_EQ(fader->GetValue(), 0.75);
   fader->OnMouseDown(190, 40, &alt);
   EXPECT_DOUBLE_EQ(fader->GetValue(), 0.25);
-  EXPECT_EQ(surface.textEntriesShown, 0);
+  EXPECT_EQ(surface.textEntryCalls, 0);
   fader->OnMouseDown(190, 40, &altRight);
-  EXPECT_EQ(surface.textEntriesShown, 1);
+  EXPECT_EQ(surface.textEntryCalls, 1);
   fader->OnMouseDrag(190, 40, 0, 10, &left);
   EXPECT_DOUBLE_EQ(fader->GetValue(), 1.0);
   EXPECT_STREQ(readout->GetTextCopy().Get(), "1.00 sec.");

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ControlsTestSurface.h"
+#include "TestEditor.h"
 #include "IParam.h"
 #include "IStockControls.h"
 #include "ITextControl.h"
@@ -34,9 +34,9 @@ struct Fixture
     surface.Draw(&all);
   }
 
-  ControlsTestEditor editor;
-  ControlsTestPlug& plug;
-  ControlsTestSurface& surface;
+  TestEditor editor;
+  TestPlug& plug;
+  TestGraphics& surface;
 };
 
 // A strip of 60 frames, 4 x 5 pixels each, frame i (1-based) filled with red = i.
@@ -162,9 +162,9 @@ TEST(ISwitchPopUpControl, ClickAndDoubleClickOpenTheParametersMenu)
   f.surface.AttachControl(control);
   IMouseMod left(true);
   control->OnMouseDown(1, 1, &left);
-  EXPECT_EQ(f.surface.menusShown, 1);
+  EXPECT_EQ(f.surface.menuCalls, 1);
   control->OnMouseDblClick(1, 1, &left);
-  EXPECT_EQ(f.surface.menusShown, 2);
+  EXPECT_EQ(f.surface.menuCalls, 2);
 }
 
 class KnobUnderTest : public IKnobControl
@@ -273,7 +273,7 @@ TEST(IFaderControl, RightClickPromptsInsteadOfMoving)
   IMouseMod right(false, true);
   fader->OnMouseDown(5, 5, &right);
   EXPECT_DOUBLE_EQ(fader->GetValue(), 0.25);
-  EXPECT_EQ(f.surface.textEntriesShown, 1);
+  EXPECT_EQ(f.surface.textEntryCalls, 1);
 }
 
 TEST(ITextControl, ReplacingWithTheSameTextLeavesItClean)

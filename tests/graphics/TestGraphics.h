@@ -1,8 +1,9 @@
 #pragma once
 // An editor surface for tests that stands where the platform's would: it records what it
 // is asked to do and answers as a platform would. Menus are answered with a position set
-// beforehand (or dismissed), a text field stays open until the test types into it, and
-// images are decoded with LICE_LoadPNG from a folder the test names.
+// beforehand (or dismissed), a text field stays open until the test types into it,
+// images are decoded with LICE_LoadPNG from a folder the test names, and the back buffer
+// can be saved as a PNG file for a person to look at.
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
   // False when no field is open.
   bool TypeIntoTextEntry(const char* text);
   void SetImageFolder(const std::string& folder) { imageFolder = folder; }
+  // Writes the back buffer as an RGBA PNG; false when it cannot.
+  bool SaveBackBuffer(const std::string& path);
 
   // Switches the tests reach that the system itself never sets.
   void SetKeyCatcher(IControl* control) { keyCatcher.reset(control); }

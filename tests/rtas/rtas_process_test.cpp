@@ -4,7 +4,8 @@
 #include "FicHostEngine.h"
 #include "IPlugDigiView.h"
 #include "RtasFixture.h"
-#include "TestEditor.h"
+#include "TestControl.h"
+#include "TestGraphics.h"
 #include "fourcc.h"
 
 #include <cmath>
@@ -392,10 +393,10 @@ protected:
   {
     const int32_t instance = Create();
     TestPlug& plug = PlugOf(instance);
-    auto* editor = new TestEditor(&plug, 312, 296);
-    editor->AttachControl(new TestEditorControl(&plug, IRECT(0, 0, 312, 296)));
-    editor->AttachControl(new TestEditorControl(&plug, IRECT(10, 10, 50, 50), 3));
-    editor->AttachControl(new TestEditorControl(&plug, IRECT(60, 10, 90, 50), 2));
+    auto* editor = new TestGraphics(&plug, 312, 296);
+    editor->AttachControl(new TestControl(&plug, IRECT(0, 0, 312, 296)));
+    editor->AttachControl(new TestControl(&plug, IRECT(10, 10, 50, 50), 3));
+    editor->AttachControl(new TestControl(&plug, IRECT(60, 10, 90, 50), 2));
     plug.AttachGraphics(editor);
     return instance;
   }
