@@ -2,6 +2,7 @@
 // entry points of the loaded bundle.
 #include "BundleTestSupport.h"
 #include "ControlSetting.h"
+#include "QuorlinIdentity.h"
 #include "fourcc.h"
 
 #include <algorithm>
@@ -19,24 +20,12 @@ TEST(HostIdentity, MakerPlugInAndEffectType)
 {
   DigiPlugInInfo plugIn {};
   ASSERT_EQ(entry().describe(&plugIn), DIGI_OK);
-  EXPECT_STREQ(plugIn.makerName, "KEVO");
-  EXPECT_EQ(plugIn.makerId, FourCC("Kevo"));
-  EXPECT_STREQ(plugIn.plugInName, "Quorlin");
-  EXPECT_EQ(plugIn.version, 1);
+  ExpectQuorlinPlugInInfo(plugIn);
   ASSERT_EQ(plugIn.effectTypeCount, 1);
 
   DigiEffectTypeInfo type {};
   ASSERT_EQ(entry().getEffectType(0, &type), DIGI_OK);
-  EXPECT_STREQ(type.name, "Quorlin");
-  EXPECT_EQ(type.typeId, FourCC("EFN1"));
-  EXPECT_EQ(type.plugInId, FourCC("KV04"));
-  EXPECT_EQ(type.category, 0x2000);
-  EXPECT_EQ(type.inputStemFormat, 1);
-  EXPECT_EQ(type.outputStemFormat, 1);
-  EXPECT_EQ(type.sideChainStemFormat, 0);
-  EXPECT_EQ(type.sampleRateSupport, 6);
-  EXPECT_EQ(type.inputChannels, 2);
-  EXPECT_EQ(type.outputChannels, 2);
+  ExpectQuorlinStereoEffectType(type);
   EXPECT_EQ(entry().getEffectType(1, &type), DIGI_ERR_BAD_EFFECT_TYPE);
 }
 

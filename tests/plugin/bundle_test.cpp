@@ -1,9 +1,9 @@
 // The built bundle as a host finds it: the identity in Info.plist, the module with the
 // library's exported entry points, and the editor's images among the resources.
 #include "DigiHostApi.h"
+#include "LoadedModule.h"
 #include "PlugConfig.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,17 +16,6 @@
 namespace {
 
 const std::filesystem::path kBundle = QUORLIN_BUNDLE_PATH;
-
-struct ModuleCloser
-{
-  void operator()(void* module) const { dlclose(module); }
-};
-
-template <class Function>
-Function* EntryPoint(void* module, const char* name)
-{
-  return reinterpret_cast<Function*>(dlsym(module, name));
-}
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -56,7 +45,7 @@ TEST(Bundle, HoldsTheEditorImages)
 TEST(Bundle, ModuleLoadsDescribesAndRenders)
 {
   const std::filesystem::path module = kBundle / "Contents" / "MacOS" / "Quorlin.so";
-  std::unique_ptr<void, ModuleCloser> handle(dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL));
+  LoadedModule handle(dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL));
   ASSERT_NE(handle, nullptr) << dlerror();
   auto* load = EntryPoint<decltype(DigiLoad)>(handle.get(), "DigiLoad");
   auto* unload = EntryPoint<decltype(DigiUnload)>(handle.get(), "DigiUnload");

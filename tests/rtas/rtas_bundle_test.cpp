@@ -1,29 +1,13 @@
 // The bundle as the host sees it: a module opened with dlopen whose entry points are
 // found by name.
 #include "DigiHostApi.h"
+#include "LoadedModule.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-
-#include <memory>
-
-namespace
-{
-struct ModuleCloser
-{
-  void operator()(void* module) const { dlclose(module); }
-};
-
-template <class Function>
-Function* EntryPoint(void* module, const char* name)
-{
-  return reinterpret_cast<Function*>(dlsym(module, name));
-}
-}  // namespace
 
 TEST(RtasBundle, EntryPointsAreExportedAndWork)
 {
-  std::unique_ptr<void, ModuleCloser> module(dlopen(TEST_BUNDLE_PATH, RTLD_NOW | RTLD_LOCAL));
+  LoadedModule module(dlopen(TEST_BUNDLE_PATH, RTLD_NOW | RTLD_LOCAL));
   ASSERT_NE(module, nullptr) << dlerror();
   auto* load = EntryPoint<decltype(DigiLoad)>(module.get(), "DigiLoad");
   auto* unload = EntryPoint<decltype(DigiUnload)>(module.get(), "DigiUnload");

@@ -2,6 +2,7 @@
 #include "CPlugInView.h"
 #include "IPlugDigiView.h"
 #include "IPlugGroup.h"
+#include "QuorlinIdentity.h"
 #include "RtasFixture.h"
 #include "ViewFactory.h"
 #include "fourcc.h"
@@ -13,11 +14,7 @@ TEST_F(RtasFixture, DescribesMakerPlugInAndVersion)
 {
   DigiPlugInInfo info{};
   ASSERT_EQ(DigiDescribe(&info), DIGI_OK);
-  EXPECT_STREQ(info.makerName, "KEVO");
-  EXPECT_EQ(info.makerId, FourCC("Kevo"));
-  EXPECT_STREQ(info.plugInName, "Quorlin");
-  EXPECT_EQ(info.version, 1);
-  EXPECT_EQ(info.effectTypeCount, 1);
+  ExpectQuorlinPlugInInfo(info);
   auto* group = dynamic_cast<CEffectGroup*>(CProcessGroup::GetGroup());
   ASSERT_NE(group, nullptr);
   EXPECT_TRUE(group->HasGestalt(14));
@@ -27,16 +24,7 @@ TEST_F(RtasFixture, OneStereoEffectTypeFromTheChannelConfiguration)
 {
   DigiEffectTypeInfo type{};
   ASSERT_EQ(DigiGetEffectType(0, &type), DIGI_OK);
-  EXPECT_STREQ(type.name, "Quorlin");
-  EXPECT_EQ(type.typeId, FourCC("EFN1"));
-  EXPECT_EQ(type.plugInId, FourCC("KV04"));
-  EXPECT_EQ(type.category, 0x2000);
-  EXPECT_EQ(type.inputStemFormat, 1);
-  EXPECT_EQ(type.outputStemFormat, 1);
-  EXPECT_EQ(type.sideChainStemFormat, 0);
-  EXPECT_EQ(type.sampleRateSupport, 6);
-  EXPECT_EQ(type.inputChannels, 2);
-  EXPECT_EQ(type.outputChannels, 2);
+  ExpectQuorlinStereoEffectType(type);
   EXPECT_EQ(DigiGetEffectType(1, &type), DIGI_ERR_BAD_EFFECT_TYPE);
 
   const CEffectType* effectType = CProcessGroup::GetGroup()->GetEffectType(0);
