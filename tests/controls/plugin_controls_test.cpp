@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "TestEditor.h"
 #include "EditorLayout.h"
 #include "IFaderVertText.h"
 #include "IGraphicsCaches.h"
@@ -11,22 +10,12 @@
 #include "IParam.h"
 #include "IPeakMeterVert.h"
 #include "ITextControl.h"
+#include "TestEditor.h"
+#include "TestImages.h"
 #include "lice.h"
 
 namespace
 {
-LICE_pixel PixelAt(IGraphics& g, int x, int y)
-{
-  LICE_IBitmap* b = g.GetDrawBitmap();
-  return b->getBits()[y * b->getRowSpan() + x];
-}
-
-void DrawAll(IGraphics& g)
-{
-  IRECT all(0, 0, g.Width(), g.Height());
-  g.Draw(&all);
-}
-
 const IColor kMeterColor(255, 0, 35, 150);
 const IColor kBackground(255, 95, 109, 151);
 
@@ -43,7 +32,7 @@ struct MeterFixture
   // The colour name of a pixel, for readable expectations.
   char Sample(int x, int y)
   {
-    const LICE_pixel p = PixelAt(surface, x, y);
+    const LICE_pixel p = surface.PixelAt(x, y);
     if (p == COLOR_RED.PixelWord()) return 'R';
     if (p == COLOR_BLUE.PixelWord()) return 'B';
     if (p == COLOR_YELLOW.PixelWord()) return 'Y';
@@ -57,15 +46,6 @@ struct MeterFixture
   TestGraphics& surface;
   IPeakMeterVert* meter;
 };
-
-// A strip of frames, each filled with red = its 1-based number.
-std::unique_ptr<LICE_MemBitmap> NumberedStrip(int frames, int frameWidth, int frameHeight)
-{
-  auto strip = std::make_unique<LICE_MemBitmap>(frameWidth, frames * frameHeight);
-  for (int i = 0; i < frames; ++i)
-    LICE_FillRect(strip.get(), 0, i * frameHeight, frameWidth, frameHeight, LICE_RGBA(i + 1, 0, 0, 255), 1.0f, 0);
-  return strip;
-}
 }
 
 TEST(IPeakMeterVert, DrawsBarEdgeMarkAndOutline)
@@ -95,7 +75,7 @@ TEST(IPeakMeterVert, DrawsBarEdgeMarkAndOutline)
   {
     MeterFixture f;
     f.meter->SetValueFromPlug(c.value);
-    DrawAll(f.surface);
+    f.surface.DrawAll();
     for (const Probe& p : c.probes)
       EXPECT_EQ(f.Sample(p.x, p.y), p.expected) << "value " << c.value << " at " << p.x << "," << p.y;
   }
@@ -104,7 +84,7 @@ TEST(IPeakMeterVert, DrawsBarEdgeMarkAndOutline)
 TEST(IPeakMeterVert, IsDirtyOnEveryTickAndMarksTheDefault)
 {
   MeterFixture f;
-  DrawAll(f.surface);
+  f.surface.DrawAll();
   EXPECT_TRUE(f.meter->IsDirty());
   EXPECT_DOUBLE_EQ(f.meter->GetDefaultValue(), 0.5);
   EXPECT_EQ(f.meter->ParamIdx(), -1);
@@ -135,10 +115,10 @@ TEST(IKnobMultiControlText, DrawsTheFrameOfItsValueFromA60FrameStrip)
   for (const auto& c : cases)
   {
     knob->SetValueFromPlug(c.value);
-    DrawAll(surface);
-    EXPECT_EQ(LICE_GETR(PixelAt(surface, 42, 48)), c.frame) << c.value;
-    EXPECT_EQ(LICE_GETR(PixelAt(surface, 20, 26)), c.frame) << c.value;
-    EXPECT_EQ(LICE_GETR(PixelAt(surface, 63, 69)), c.frame) << c.value;
+    surface.DrawAll();
+    EXPECT_EQ(LICE_GETR(surface.PixelAt(42, 48)), c.frame) << c.value;
+    EXPECT_EQ(LICE_GETR(surface.PixelAt(20, 26)), c.frame) << c.value;
+    EXPECT_EQ(LICE_GETR(surface.PixelAt(63, 69)), c.frame) << c.value;
   }
 }
 
@@ -168,7 +148,7 @@ TEST(IKnobMultiControlText, KnobWithoutNameDrawsOnlyTheValue)
   auto* knob = new IKnobMultiControlText(&plug, IRECT(0, 0, 60, 90), 0, &bitmap, &text);
   surface.AttachControl(knob);
   editor.Attach();
-  DrawAll(surface);
+  surface.DrawAll();
   EXPECT_TRUE(knob->Draw(&surface));
 }
 
@@ -220,9 +200,9 @@ TEST(IFaderVertText, AltClickRestoresTheDefaultAndPlainClickDoesNotMove)
 TEST(EditorLayout, MeterTicksKeepTheRestOfTheBackBuffer)
 {
   EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
-  DrawAll(*layout.surface);
-  const LICE_pixel knob = PixelAt(*layout.surface, 42, 48);
-  const LICE_pixel fader = PixelAt(*layout.surface, 190, 150);
+  layout.surface->DrawAll();
+  const LICE_pixel knob = layout.surface->PixelAt(42, 48);
+  const LICE_pixel fader = layout.surface->PixelAt(190, 150);
   ASSERT_NE(knob, kBackground.PixelWord());
   for (int tick = 0; tick < 3; ++tick)
   {
@@ -231,24 +211,24 @@ TEST(EditorLayout, MeterTicksKeepTheRestOfTheBackBuffer)
     ASSERT_TRUE(layout.surface->IsDirty(&dirty));
     layout.surface->Draw(&dirty);
   }
-  EXPECT_EQ(PixelAt(*layout.surface, 42, 48), knob);
-  EXPECT_EQ(PixelAt(*layout.surface, 190, 150), fader);
-  EXPECT_EQ(PixelAt(*layout.surface, 215, 260), COLOR_RED.PixelWord());
-  EXPECT_EQ(PixelAt(*layout.surface, 215, 100), kMeterColor.PixelWord());
+  EXPECT_EQ(layout.surface->PixelAt(42, 48), knob);
+  EXPECT_EQ(layout.surface->PixelAt(190, 150), fader);
+  EXPECT_EQ(layout.surface->PixelAt(215, 260), COLOR_RED.PixelWord());
+  EXPECT_EQ(layout.surface->PixelAt(215, 100), kMeterColor.PixelWord());
 }
 
 // Redrawing reuses the cached fonts and images: nothing is created or decoded per frame.
 TEST(EditorLayout, RedrawsCreateNoFontsAndDecodeNoImages)
 {
   EditorLayout layout(QUORLIN_SOURCE_DIR "/plugin");
-  DrawAll(*layout.surface);
+  layout.surface->DrawAll();
   const int fonts = s_fontCache.Size();
   const int images = s_bitmapCache.Size();
   EXPECT_GE(images, 4);
   EXPECT_GE(fonts, 1);
-  for (int frame = 0; frame < 5; ++frame) DrawAll(*layout.surface);
+  for (int frame = 0; frame < 5; ++frame) layout.surface->DrawAll();
   EditorLayout second(QUORLIN_SOURCE_DIR "/plugin");
-  DrawAll(*second.surface);
+  second.surface->DrawAll();
   EXPECT_EQ(s_fontCache.Size(), fonts);
   EXPECT_EQ(s_bitmapCache.Size(), images);
 }
@@ -261,10 +241,10 @@ TEST(EditorLayout, DrawsTheWholeEditorAndSavesAPicture)
   EXPECT_EQ(layout.meterIdx, 10);
   EXPECT_EQ(layout.surface->GetControl(layout.meterIdx)->GetRECT(), IRECT(205, 40, 225, 270));
   layout.surface->SetControlFromPlug(layout.meterIdx, 0.7);
-  DrawAll(*layout.surface);
-  EXPECT_EQ(PixelAt(*layout.surface, 1, 1), kBackground.PixelWord());
-  EXPECT_EQ(PixelAt(*layout.surface, 215, 250), COLOR_RED.PixelWord());
-  EXPECT_NE(PixelAt(*layout.surface, 42, 48), kBackground.PixelWord());  // the Dry knob
+  layout.surface->DrawAll();
+  EXPECT_EQ(layout.surface->PixelAt(1, 1), kBackground.PixelWord());
+  EXPECT_EQ(layout.surface->PixelAt(215, 250), COLOR_RED.PixelWord());
+  EXPECT_NE(layout.surface->PixelAt(42, 48), kBackground.PixelWord());  // the Dry knob
   const std::string path = std::string(CONTROLS_TEST_OUTPUT_DIR) + "/editor.png";
   EXPECT_TRUE(layout.surface->SaveBackBuffer(path));
   std::unique_ptr<LICE_IBitmap> saved(LICE_LoadPNG(path.c_str(), nullptr));

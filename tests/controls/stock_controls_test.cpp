@@ -2,21 +2,16 @@
 
 #include <memory>
 
-#include "TestEditor.h"
 #include "IParam.h"
 #include "IStockControls.h"
 #include "ITextControl.h"
+#include "TestEditor.h"
+#include "TestImages.h"
 #include "lice.h"
 
 namespace
 {
 constexpr int kSide = 64;
-
-LICE_pixel PixelAt(IGraphics& g, int x, int y)
-{
-  LICE_IBitmap* b = g.GetDrawBitmap();
-  return b->getBits()[y * b->getRowSpan() + x];
-}
 
 struct Fixture
 {
@@ -27,26 +22,10 @@ struct Fixture
     editor.Attach();
   }
 
-  // Draws every attached control into the whole surface.
-  void DrawAll()
-  {
-    IRECT all(0, 0, kSide, kSide);
-    surface.Draw(&all);
-  }
-
   TestEditor editor;
   TestPlug& plug;
   TestGraphics& surface;
 };
-
-// A strip of 60 frames, 4 x 5 pixels each, frame i (1-based) filled with red = i.
-std::unique_ptr<LICE_MemBitmap> NumberedStrip(int frames, int frameWidth, int frameHeight)
-{
-  auto strip = std::make_unique<LICE_MemBitmap>(frameWidth, frames * frameHeight);
-  for (int i = 0; i < frames; ++i)
-    LICE_FillRect(strip.get(), 0, i * frameHeight, frameWidth, frameHeight, LICE_RGBA(i + 1, 0, 0, 255), 1.0f, 0);
-  return strip;
-}
 }
 
 TEST(BitmapFrameForValue, FollowsTheValueAcrossTheStrip)
@@ -74,8 +53,8 @@ TEST(IBitmapControl, DrawsTheFrameOfItsValue)
   for (double v : {0.0, 0.5, 1.0, 0.0085})
   {
     control->SetValueFromPlug(v);
-    f.DrawAll();
-    EXPECT_EQ(LICE_GETR(PixelAt(f.surface, 12, 22)), BitmapFrameForValue(v, 60)) << v;
+    f.surface.DrawAll();
+    EXPECT_EQ(LICE_GETR(f.surface.PixelAt(12, 22)), BitmapFrameForValue(v, 60)) << v;
   }
 }
 
@@ -95,10 +74,10 @@ TEST(IPanelControl, FillsItsRectangle)
   Fixture f;
   const IColor color(255, 10, 20, 30);
   f.surface.AttachControl(new IPanelControl(&f.plug, IRECT(5, 5, 10, 10), &color));
-  f.DrawAll();
-  EXPECT_EQ(PixelAt(f.surface, 5, 5), color.PixelWord());
-  EXPECT_EQ(PixelAt(f.surface, 9, 9), color.PixelWord());
-  EXPECT_NE(PixelAt(f.surface, 10, 10), color.PixelWord());
+  f.surface.DrawAll();
+  EXPECT_EQ(f.surface.PixelAt(5, 5), color.PixelWord());
+  EXPECT_EQ(f.surface.PixelAt(9, 9), color.PixelWord());
+  EXPECT_NE(f.surface.PixelAt(10, 10), color.PixelWord());
 }
 
 // The outline lies on columns and rows left, right, top and bottom; the fill covers one
@@ -108,7 +87,7 @@ TEST(SurfaceDrawing, DrawRectOutlinesOnePixelBeyondTheFill)
   Fixture f;
   const IColor panel = COLOR_BLACK;
   f.surface.AttachControl(new IPanelControl(&f.plug, IRECT(0, 0, kSide, kSide), &panel));
-  f.DrawAll();
+  f.surface.DrawAll();
   IRECT r(10, 10, 20, 20);
   f.surface.FillIRect(&COLOR_RED, &r);
   f.surface.DrawRect(&COLOR_GREEN, &r);
@@ -117,7 +96,7 @@ TEST(SurfaceDrawing, DrawRectOutlinesOnePixelBeyondTheFill)
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x)
     {
-      const LICE_pixel p = PixelAt(f.surface, x, y);
+      const LICE_pixel p = f.surface.PixelAt(x, y);
       const bool onOutline = (x == 10 || x == 20) && y >= 10 && y <= 20;
       const bool onRow = (y == 10 || y == 20) && x >= 10 && x <= 20;
       if (onOutline || onRow)
@@ -282,7 +261,7 @@ TEST(ITextControl, ReplacingWithTheSameTextLeavesItClean)
   IText style;
   auto* text = new ITextControl(&f.plug, IRECT(0, 0, 60, 20), &style, "same");
   f.surface.AttachControl(text);
-  f.DrawAll();
+  f.surface.DrawAll();
   EXPECT_FALSE(text->IsDirty());
   text->SetTextFromPlug("same");
   EXPECT_FALSE(text->IsDirty());
@@ -302,11 +281,11 @@ TEST(ITextControl, DrawsItsTextInsideItsRectangleAndNothingWhenEmpty)
   auto* empty = new ITextControl(&f.plug, IRECT(0, 0, 64, 16), &style, "");
   f.surface.AttachControl(text);
   f.surface.AttachControl(empty);
-  f.DrawAll();
+  f.surface.DrawAll();
   int ink = 0;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x)
-      if (PixelAt(f.surface, x, y) != white.PixelWord())
+      if (f.surface.PixelAt(x, y) != white.PixelWord())
       {
         ++ink;
         EXPECT_TRUE(x >= 4 && x < 60 && y >= 20 && y < 40) << x << "," << y;

@@ -1,9 +1,6 @@
 #include "TestGraphics.h"
 
-#include <png.h>
-
-#include <cstdio>
-
+#include "TestImages.h"
 #include "lice_png.h"
 
 TestGraphics::TestGraphics(IPlugBase* plug, int width, int height, int fps) : IGraphics(plug, width, height, fps) {}
@@ -70,27 +67,21 @@ LICE_IBitmap* TestGraphics::OSLoadBitmap(int, const char* name)
   return LICE_LoadPNG((imageFolder + "/" + name).c_str(), nullptr);
 }
 
+LICE_pixel TestGraphics::PixelAt(int x, int y) const
+{
+  LICE_IBitmap* bitmap = GetDrawBitmap();
+  return bitmap->getBits()[y * bitmap->getRowSpan() + x];
+}
+
+void TestGraphics::DrawAll()
+{
+  IRECT all(0, 0, Width(), Height());
+  Draw(&all);
+}
+
 bool TestGraphics::SaveBackBuffer(const std::string& path)
 {
   LICE_IBitmap* bitmap = GetDrawBitmap();
   if (!bitmap || !bitmap->getBits()) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool written = false;
-  if (info && !setjmp(png_jmpbuf(png)))
-  {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, bitmap->getWidth(), bitmap->getHeight(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_swap_alpha(png);  // the pixels hold A, R, G, B; the file wants R, G, B, A
-    for (int y = 0; y < bitmap->getHeight(); ++y)
-      png_write_row(png, reinterpret_cast<png_const_bytep>(bitmap->getBits() + y * bitmap->getRowSpan()));
-    png_write_end(png, nullptr);
-    written = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && written;
+  return WriteTestPng(path, bitmap->getWidth(), bitmap->getHeight(), [this](int x, int y) { return PixelAt(x, y); });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IGraphics.h"
+#include "lice_bitmap.h"
 
 class TestGraphics : public IGraphics
 {
@@ -62,6 +63,10 @@ public:
   // False when no field is open.
   bool TypeIntoTextEntry(const char* text);
   void SetImageFolder(const std::string& folder) { imageFolder = folder; }
+  // The back buffer's pixel at (x, y); the back buffer must have been made.
+  LICE_pixel PixelAt(int x, int y) const;
+  // Draws every control into the whole surface.
+  void DrawAll();
   // Writes the back buffer as an RGBA PNG; false when it cannot.
   bool SaveBackBuffer(const std::string& path);
 

@@ -46,6 +46,14 @@ bool WriteTestPng(const std::string& path, int width, int height, const PixelSou
   return true;
 }
 
+std::unique_ptr<LICE_MemBitmap> NumberedStrip(int frames, int frameWidth, int frameHeight)
+{
+  auto strip = std::make_unique<LICE_MemBitmap>(frameWidth, frames * frameHeight);
+  for (int i = 0; i < frames; ++i)
+    LICE_FillRect(strip.get(), 0, i * frameHeight, frameWidth, frameHeight, LICE_RGBA(i + 1, 0, 0, 255), 1.0f, 0);
+  return strip;
+}
+
 TempFolder::TempFolder()
 {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorlin-graphics-XXXXXX").string();

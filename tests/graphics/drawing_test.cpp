@@ -41,18 +41,12 @@ protected:
     g.FillIRect(&COLOR_BLACK, &all, nullptr);
   }
 
-  uint32_t Pixel(int x, int y) const
-  {
-    LICE_IBitmap* b = g.GetDrawBitmap();
-    return b->getBits()[y * b->getRowSpan() + x];
-  }
-
   // Columns (or rows) of line `at` whose pixels differ from black, from..to inclusive.
   std::vector<int> ColouredColumns(int y, int from, int to) const
   {
     std::vector<int> xs;
     for (int x = from; x <= to; ++x)
-      if (Pixel(x, y) != kBlack) xs.push_back(x);
+      if (g.PixelAt(x, y) != kBlack) xs.push_back(x);
     return xs;
   }
 
@@ -93,7 +87,7 @@ TEST_F(DrawingTest, HorizontalLineCoversBothEnds)
 {
   g.DrawHorizontalLine(&COLOR_YELLOW, 5, 3, 8);
   EXPECT_EQ((std::vector<int>{3, 4, 5, 6, 7, 8}), ColouredColumns(5, 0, 20));
-  EXPECT_EQ(COLOR_YELLOW.PixelWord(), Pixel(3, 5));
+  EXPECT_EQ(COLOR_YELLOW.PixelWord(), g.PixelAt(3, 5));
 }
 
 TEST_F(DrawingTest, VerticalStripFramesStartAtRoundedRows)
@@ -114,8 +108,8 @@ TEST_F(DrawingTest, VerticalStripFramesStartAtRoundedRows)
   {
     IRECT dest(30, 20, 34, 23);
     EXPECT_TRUE(g.DrawBitmap(&strip, &dest, c.frame));
-    EXPECT_EQ(RowCoded(0, c.firstRow), Pixel(30, 20)) << c.frame;
-    EXPECT_EQ(RowCoded(3, c.firstRow + 2), Pixel(33, 22)) << c.frame;
+    EXPECT_EQ(RowCoded(0, c.firstRow), g.PixelAt(30, 20)) << c.frame;
+    EXPECT_EQ(RowCoded(3, c.firstRow + 2), g.PixelAt(33, 22)) << c.frame;
   }
 }
 
@@ -125,7 +119,7 @@ TEST_F(DrawingTest, HorizontalStripFramesStartAtRoundedColumns)
   g.SetDrawRect(IRECT(0, 0, 64, 48));
   IRECT dest(0, 0, 4, 2);
   g.DrawBitmap(&strip, &dest, 2);
-  EXPECT_EQ(RowCoded(4, 0), Pixel(0, 0));
+  EXPECT_EQ(RowCoded(4, 0), g.PixelAt(0, 0));
 }
 
 TEST_F(DrawingTest, BitmapCopyIsClippedToTheRepaintedArea)
@@ -134,17 +128,17 @@ TEST_F(DrawingTest, BitmapCopyIsClippedToTheRepaintedArea)
   g.SetDrawRect(IRECT(15, 15, 40, 40));
   IRECT dest(10, 10, 20, 20);
   g.DrawBitmap(&strip, &dest, 1);
-  EXPECT_EQ(kBlack, Pixel(14, 15));
-  EXPECT_EQ(kBlack, Pixel(15, 14));
-  EXPECT_EQ(RowCoded(5, 5), Pixel(15, 15));  // the matching part of the source
-  EXPECT_EQ(RowCoded(9, 9), Pixel(19, 19));
+  EXPECT_EQ(kBlack, g.PixelAt(14, 15));
+  EXPECT_EQ(kBlack, g.PixelAt(15, 14));
+  EXPECT_EQ(RowCoded(5, 5), g.PixelAt(15, 15));  // the matching part of the source
+  EXPECT_EQ(RowCoded(9, 9), g.PixelAt(19, 19));
 
   Clear();
   g.SetDrawRect(IRECT());
   g.DrawBitmap(&strip, &dest, 1);
-  EXPECT_EQ(kBlack, Pixel(15, 15));
+  EXPECT_EQ(kBlack, g.PixelAt(15, 15));
   g.FillIRect(&COLOR_WHITE, &dest);  // fills are not clipped to the area
-  EXPECT_EQ(COLOR_WHITE.PixelWord(), Pixel(15, 15));
+  EXPECT_EQ(COLOR_WHITE.PixelWord(), g.PixelAt(15, 15));
 }
 
 TEST_F(DrawingTest, BlendModesOfTheCopy)
@@ -155,9 +149,9 @@ TEST_F(DrawingTest, BlendModesOfTheCopy)
   IRECT dest(0, 0, 2, 2);
   const IChannelBlend alpha(kBlendAlpha), copy(kBlendCopy);
   g.DrawBitmap(&clear, &dest, 1, &alpha);  // fully transparent source: nothing changes
-  EXPECT_EQ(kBlack, Pixel(0, 0));
+  EXPECT_EQ(kBlack, g.PixelAt(0, 0));
   g.DrawBitmap(&clear, &dest, 1, &copy);   // plain copy ignores the alpha
-  EXPECT_EQ(IColor(0, 255, 255, 255).PixelWord(), Pixel(0, 0));
+  EXPECT_EQ(IColor(0, 255, 255, 255).PixelWord(), g.PixelAt(0, 0));
 }
 
 TEST_F(DrawingTest, EveryImageIsDecodedOncePerProcess)

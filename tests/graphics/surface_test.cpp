@@ -27,11 +27,7 @@ protected:
   // Two passes: the second clears what a pending redraw kept dirty.
   void CleanAll()
   {
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      IRECT all(0, 0, g.Width(), g.Height());
-      g.Draw(&all);
-    }
+    for (int pass = 0; pass < 2; ++pass) g.DrawAll();
   }
 
   TestPlug plug{2};
