@@ -50,6 +50,18 @@ protected:
     return control;
   }
 
+  // The value of a fresh control at 0.5 for parameter paramIdx after the text is typed
+  // into its prompt.
+  double ValueAfterTyping(int paramIdx, const char* typed)
+  {
+    TestControl* control = Add(paramIdx);
+    control->SetValueFromPlug(0.5);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%s", typed);
+    g->SetFromStringAfterPrompt(control, plug.GetParam(paramIdx), text);
+    return control->GetValue();
+  }
+
   IRECT area{20, 10, 72, 96};
   TestPlug plug{kNumParams};
   TestGraphics* g;
@@ -134,15 +146,7 @@ TEST_F(PromptTest, TypedTextOutsideTheRangeOrWithoutANumberClamps)
     const char* typed;
     double normalized;
   } cases[] = {{"5", 1.0}, {"-100", 0.0}, {"abc", 1.0}, {"-61k", 0.0}};
-  for (const Case& c : cases)
-  {
-    TestControl* control = Add(kGain);
-    control->SetValueFromPlug(0.5);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%s", c.typed);
-    g->SetFromStringAfterPrompt(control, plug.GetParam(kGain), text);
-    EXPECT_DOUBLE_EQ(c.normalized, control->GetValue()) << c.typed;
-  }
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.normalized, ValueAfterTyping(kGain, c.typed)) << c.typed;
 }
 
 TEST_F(PromptTest, NegatedDisplayNegatesTheTypedNumber)
@@ -161,15 +165,7 @@ TEST_F(PromptTest, TypedDisplayTextOfAnEnumIsMappedExactly)
     const char* typed;
     double value;
   } cases[] = {{"Clipping", 1.0}, {"clipping", 0.0}, {"Continuous", 0.0}};
-  for (const Case& c : cases)
-  {
-    TestControl* control = Add(kMode);
-    control->SetValueFromPlug(0.5);
-    char text[32];
-    std::snprintf(text, sizeof(text), "%s", c.typed);
-    g->SetFromStringAfterPrompt(control, plug.GetParam(kMode), text);
-    EXPECT_DOUBLE_EQ(c.value, control->GetValue()) << c.typed;
-  }
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.value, ValueAfterTyping(kMode, c.typed)) << c.typed;
 }
 
 TEST_F(PromptTest, TextOfAFieldWithoutParameterGoesToTheControl)
