@@ -1,20 +1,20 @@
 #pragma once
 // A minimal host flavour of the core for the tests: it records what the core asks of
 // the host and of the plug-in, and exposes the core's members.
-#include "IPlugBase.h"
+#include "TestHostPlug.h"
 #include "fourcc.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
 
-class TestPlug : public IPlugBase
+class TestPlug : public TestHostPlug
 {
 public:
   explicit TestPlug(int nParams = 14, const char* channelIO = "2-2", int nPresets = 2,
                     const char* effect = "Quorlin", const char* product = "", const char* maker = "KEVO",
                     int latencyArg = 0, EAPI apiArg = kAPIRTAS)
-      : IPlugBase(nParams, channelIO, nPresets, effect, product, maker, 65539, FourCC("KV04"), FourCC("Kevo"),
+      : TestHostPlug(nParams, channelIO, nPresets, effect, product, maker, 65539, FourCC("KV04"), FourCC("Kevo"),
                   latencyArg, false, false, false, apiArg)
   {
   }
@@ -64,11 +64,6 @@ public:
   void BeginInformHostOfParamChange(int) override {}
   void InformHostOfParamChange(int, double) override {}
   void EndInformHostOfParamChange(int) override {}
-  void InformHostOfProgramChange() override {}
-  int GetSamplePos() override { return 0; }
-  double GetTempo() override { return 120.0; }
-  void GetTimeSig(int* numerator, int* denominator) override { *numerator = *denominator = 4; }
-  void GetTime(ITimeInfo*) override {}
   bool ResizeGraphics(int, int, int) override { return false; }
   bool SendMidiMsg(IMidiMsg* msg) override
   {

@@ -6,7 +6,7 @@
 #include "fourcc.h"
 
 TestPlug::TestPlug(int nParams)
-  : IPlugBase(nParams, "2-2", 0, "Test", "", "Tests", 0x10000, FourCC("Tst1"), FourCC("Test"), 0, false, false,
+  : TestHostPlug(nParams, "2-2", 0, "Test", "", "Tests", 0x10000, FourCC("Tst1"), FourCC("Test"), 0, false, false,
               false, kAPIRTAS)
 {
 }
@@ -27,12 +27,6 @@ void TestPlug::BeginInformHostOfParamChange(int paramIdx) { Record(EventKind::Be
 void TestPlug::InformHostOfParamChange(int paramIdx, double) { Record(EventKind::InformChange, paramIdx); }
 
 void TestPlug::EndInformHostOfParamChange(int paramIdx) { Record(EventKind::EndChange, paramIdx); }
-
-void TestPlug::GetTimeSig(int* numerator, int* denominator)
-{
-  *numerator = 4;
-  *denominator = 4;
-}
 
 bool TestPlug::MutexHeldElsewhere()
 {

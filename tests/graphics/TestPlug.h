@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "IPlugBase.h"
+#include "TestHostPlug.h"
 
-class TestPlug : public IPlugBase
+class TestPlug : public TestHostPlug
 {
 public:
   enum class EventKind
@@ -39,11 +39,6 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  void InformHostOfProgramChange() override {}
-  int GetSamplePos() override { return 0; }
-  double GetTempo() override { return 120.0; }
-  void GetTimeSig(int* numerator, int* denominator) override;
-  void GetTime(ITimeInfo*) override {}
   bool ResizeGraphics(int, int, int) override { return true; }
   bool SendMidiMsg(IMidiMsg*) override { return false; }
 
