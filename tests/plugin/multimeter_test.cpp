@@ -68,6 +68,9 @@ struct ModeCase
   double ballisticsBase;
 };
 
+// Named by value, so that test listings are the same from run to run.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
 class MultiMeterModes : public ::testing::TestWithParam<ModeCase>
 {
 };

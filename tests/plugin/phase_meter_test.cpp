@@ -13,6 +13,9 @@ struct WindowCase
   int32_t window;
 };
 
+// Named by value, so that test listings are the same from run to run.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
+
 class PhaseMeterWindow : public ::testing::TestWithParam<WindowCase>
 {
 };

@@ -77,6 +77,9 @@ struct SettleCase
   double meter;
 };
 
+// Named by value, so that test listings are the same from run to run.
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+
 class MeterSettles : public ::testing::TestWithParam<SettleCase>
 {
 };
@@ -273,6 +276,8 @@ struct AlarmStepCase
   double step;
   double hz;
 };
+
+void PrintTo(const AlarmStepCase& c, std::ostream* os) { *os << "distance " << c.distance; }
 
 class AlarmStep : public ::testing::TestWithParam<AlarmStepCase>
 {
