@@ -1,13 +1,12 @@
 #pragma once
-// Reading any audio file libsndfile knows and writing 32-bit float WAV files, so that
-// what the plug-in produced reaches the file unrounded.
+// Whole audio files to and from memory, for short audio such as the built-in test signal:
+// reading any mono or stereo file libsndfile knows, writing 32-bit float WAV files.
+// Long files are streamed with AudioFileReader and AudioFileWriter instead.
 #include "AudioBuffer.h"
 
 #include <string>
 
 namespace AudioFile {
-
-constexpr int kMaxChannels = 2;
 
 // Reads a mono or stereo file at its own sample rate; false with a message otherwise.
 bool read(const std::string& path, AudioBuffer& buffer, std::string& error);

@@ -1,6 +1,8 @@
 #include "HostProgram.h"
 
 #include "AudioFile.h"
+#include "AudioFileReader.h"
+#include "AudioFileWriter.h"
 #include "ChunkFile.h"
 #include "ControlSetting.h"
 #include "MeterTrace.h"
@@ -14,20 +16,24 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
-#include <thread>
 
 namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+constexpr int kParameterNameWidth = 20;
 constexpr const char* kModeControlName = "Sonification Type";
 constexpr const char* kDemoModes[] = {"Continuous", "Clipping"};
 
 class Run
 {
 public:
-  Run(const HostOptions& runOptions, std::ostream& output) : options(runOptions), out(output) {}
+  Run(const HostOptions& runOptions, std::ostream& output, std::ostream& errors)
+    : options(runOptions), out(output), err(errors)
+  {
+  }
 
   bool listParameters();
   bool demo();
@@ -38,14 +44,17 @@ public:
 
 private:
   bool renderDemo();
+  bool inOutputFolder(const std::function<bool()>& body);
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
   bool configure(PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
                  const std::vector<uint8_t>* chunk, bool bypass);
-  bool render(const PlugInInstance& instance, const AudioBuffer& input, AudioBuffer& output, MeterTrace& meter,
+  bool render(const PlugInInstance& instance, AudioSource& input, AudioFileWriter& output, MeterTrace* meter,
               const std::string& label);
   bool stageAudio(const std::string& path, const AudioBuffer& audio);
+  bool stageAudioWriter(const std::string& path, int sampleRate, AudioFileWriter& writer);
   bool stageMeter(const std::string& path, const MeterTrace& meter);
+  bool stageMeterStream(const std::string& path, MeterTrace& meter);
   bool stageChunk(const std::string& path, const PlugInInstance& instance);
   bool commit();
   bool fail(const std::string& text);
@@ -53,6 +62,7 @@ private:
 
   const HostOptions& options;
   std::ostream& out;
+  std::ostream& err;
   std::string message;
   PlugInLibrary library;
   StagedOutputs outputs;
@@ -101,28 +111,46 @@ bool Run::configure(PlugInInstance& instance, const std::vector<ParameterSetting
   return !bypass || instance.setBypass(true, message);
 }
 
-bool Run::render(const PlugInInstance& instance, const AudioBuffer& input, AudioBuffer& output, MeterTrace& meter,
+// Host main thread: the render thread streams the blocks while this thread shows the
+// progress (and stays free for anything else a host does meanwhile).
+bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWriter& output, MeterTrace* meter,
                  const std::string& label)
 {
-  RenderThread renderer(instance, input, output, options.blockSize, &meter);
-  ProgressDisplay progress = ProgressDisplay::forStderr("Rendering " + label);
+  RenderThread renderer(instance, input, output, kOutputChannels, options.blockSize, meter);
+  ProgressDisplay progress = ProgressDisplay::forStderr("Rendering " + label, renderer.totalSeconds());
+  const auto began = std::chrono::steady_clock::now();
   renderer.start();
-  while (!renderer.isFinished()) {
-    progress.update(renderer.progress());
-    std::this_thread::sleep_for(kProgressInterval);
+  while (!renderer.waitFor(kProgressInterval)) {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
+    progress.update(renderer.secondsDone(), elapsed.count());
   }
   const int32_t result = renderer.wait();
   progress.finish();
+  if (!renderer.streamError().empty()) {
+    return fail(renderer.streamError());
+  }
   if (result != DIGI_OK) {
     return fail("rendering " + label + " failed: " + library.describe(result));
   }
-  return true;
+  return output.close(message);
 }
 
 bool Run::stageAudio(const std::string& path, const AudioBuffer& audio)
 {
   const AtomicOutputFile* file = outputs.stage(path, message);
   return file && AudioFile::write(file->temporaryPath(), audio, message);
+}
+
+bool Run::stageAudioWriter(const std::string& path, int sampleRate, AudioFileWriter& writer)
+{
+  const AtomicOutputFile* file = outputs.stage(path, message);
+  return file && writer.open(file->temporaryPath(), kOutputChannels, sampleRate, message);
+}
+
+bool Run::stageMeterStream(const std::string& path, MeterTrace& meter)
+{
+  const AtomicOutputFile* file = outputs.stage(path, message);
+  return file && meter.streamTo(file->temporaryPath(), message);
 }
 
 bool Run::stageMeter(const std::string& path, const MeterTrace& meter)
@@ -162,7 +190,8 @@ bool Run::listParameters()
     if (control.number < PlugInInstance::kFirstParameterControl) {
       continue;
     }
-    out << std::left << std::setw(20) << control.name() << ControlSettings::describeRange(control) << "\n";
+    out << std::left << std::setw(kParameterNameWidth) << control.name() << ControlSettings::describeRange(control)
+        << "\n";
   }
   return true;
 }
@@ -185,17 +214,16 @@ void Run::reportSections(const std::string& mode, const TestSignal& signal, cons
   out << std::defaultfloat << "\n";
 }
 
-bool Run::demo()
+// Runs body with the output folder made when it is missing; a failed run takes the
+// folder away again when it made it, so that nothing is left behind.
+bool Run::inOutputFolder(const std::function<bool()>& body)
 {
-  if (!loadLibrary()) {
-    return false;
-  }
   std::error_code failure;
-  const bool madeFolder = std::filesystem::create_directories(options.outputDir, failure);
+  const bool madeFolder = !options.outputDir.empty() && std::filesystem::create_directories(options.outputDir, failure);
   if (failure) {
     return fail("cannot make the output folder " + options.outputDir + ": " + failure.message());
   }
-  if (!renderDemo()) {
+  if (!body()) {
     outputs = StagedOutputs();
     if (madeFolder) {
       std::filesystem::remove(options.outputDir, failure);
@@ -203,6 +231,11 @@ bool Run::demo()
     return false;
   }
   return true;
+}
+
+bool Run::demo()
+{
+  return loadLibrary() && inOutputFolder([this] { return renderDemo(); });
 }
 
 bool Run::renderDemo()
@@ -218,14 +251,15 @@ bool Run::renderDemo()
         !configure(instance, {{kModeControlName, mode}}, nullptr, false)) {
       return false;
     }
-    AudioBuffer processed(kOutputChannels, signal.audio().frames(), signal.audio().sampleRate());
-    MeterTrace meter;
     std::string name = mode;
     for (char& c : name) {
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (!render(instance, signal.audio(), processed, meter, name) || !stageAudio(folder + name + ".wav", processed) ||
-        !stageMeter(folder + name + "-meter.csv", meter)) {
+    BufferSource input(signal.audio());
+    AudioFileWriter processed;
+    MeterTrace meter;
+    if (!stageAudioWriter(folder + name + ".wav", signal.audio().sampleRate(), processed) ||
+        !render(instance, input, processed, &meter, name) || !stageMeter(folder + name + "-meter.csv", meter)) {
       return false;
     }
     reportSections(mode, signal, meter);
@@ -233,11 +267,13 @@ bool Run::renderDemo()
   return commit();
 }
 
+// The input is read, rendered and written block by block; the outputs are staged before
+// the render and appear together once all of them are whole.
 bool Run::renderFile()
 {
-  AudioBuffer input;
+  AudioFileReader input;
   std::vector<uint8_t> chunk;
-  if (!AudioFile::read(options.inputPath, input, message) ||
+  if (!input.open(options.inputPath, message) ||
       (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary()) {
     return false;
   }
@@ -246,10 +282,12 @@ bool Run::renderFile()
       !configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, options.bypass)) {
     return false;
   }
-  AudioBuffer processed(kOutputChannels, input.frames(), input.sampleRate());
+  AudioFileWriter processed;
   MeterTrace meter;
-  if (!render(instance, input, processed, meter, options.inputPath) || !stageAudio(options.outputPath, processed) ||
-      (!options.meterCsvPath.empty() && !stageMeter(options.meterCsvPath, meter)) ||
+  const bool traced = !options.meterCsvPath.empty();
+  if (!stageAudioWriter(options.outputPath, input.sampleRate(), processed) ||
+      (traced && !stageMeterStream(options.meterCsvPath, meter)) ||
+      !render(instance, input, processed, traced ? &meter : nullptr, options.inputPath) || (traced && !meter.finishStream(message)) ||
       (!options.saveChunkPath.empty() && !stageChunk(options.saveChunkPath, instance))) {
     return false;
   }
@@ -278,7 +316,7 @@ int run(const HostOptions& options, std::ostream& out, std::ostream& err)
     out << CommandLine::usage();
     return kExitSuccess;
   }
-  Run job(options, out);
+  Run job(options, out, err);
   bool ok = false;
   switch (options.job) {
   case HostJob::ListParameters:

@@ -1,13 +1,18 @@
 #include "MeterTrace.h"
 
-#include <cstdio>
 #include <fstream>
 
 namespace {
 
 constexpr size_t kSpareReadings = 16;
+constexpr size_t kCsvLineBytes = 96;
 // Block ends that lie one interval apart count as such despite rounding.
 constexpr double kIntervalTolerance = 1e-9;
+
+int formatLine(const MeterReading& reading, char (&line)[kCsvLineBytes])
+{
+  return std::snprintf(line, sizeof line, "%.6f,%.6f\n", reading.seconds, reading.meter);
+}
 
 }  // namespace
 
@@ -15,23 +20,36 @@ MeterTrace::MeterTrace(double intervalSeconds) : interval(intervalSeconds) {}
 
 void MeterTrace::reserveFor(double totalSeconds)
 {
-  kept.reserve(static_cast<size_t>(totalSeconds / interval) + kSpareReadings);
+  if (!stream) {
+    kept.reserve(static_cast<size_t>(totalSeconds / interval) + kSpareReadings);
+  }
 }
 
 void MeterTrace::add(double seconds, double meter)
 {
-  if (!kept.empty() && seconds - kept.back().seconds < interval * (1.0 - kIntervalTolerance)) {
+  if (anyKept && seconds - lastKeptSeconds < interval * (1.0 - kIntervalTolerance)) {
     return;
   }
-  kept.push_back({seconds, meter});
+  anyKept = true;
+  lastKeptSeconds = seconds;
+  const MeterReading reading {seconds, meter};
+  if (!stream) {
+    kept.push_back(reading);
+    return;
+  }
+  char line[kCsvLineBytes];
+  const int length = formatLine(reading, line);
+  if (std::fwrite(line, 1, static_cast<size_t>(length), stream.get()) != static_cast<size_t>(length)) {
+    streamFailed = true;
+  }
 }
 
 std::string MeterTrace::csv() const
 {
-  std::string text = "seconds,meter\n";
-  char line[64];
+  std::string text = kCsvHeader;
+  char line[kCsvLineBytes];
   for (const MeterReading& reading : kept) {
-    std::snprintf(line, sizeof line, "%.6f,%.6f\n", reading.seconds, reading.meter);
+    formatLine(reading, line);
     text += line;
   }
   return text;
@@ -44,6 +62,29 @@ bool MeterTrace::write(const std::string& path, std::string& error) const
   file.close();
   if (!file) {
     error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool MeterTrace::streamTo(const std::string& path, std::string& error)
+{
+  stream.reset(std::fopen(path.c_str(), "wb"));
+  streamPath = path;
+  streamFailed = false;
+  if (!stream || std::fputs(kCsvHeader, stream.get()) < 0) {
+    stream.reset();
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool MeterTrace::finishStream(std::string& error)
+{
+  const bool closed = stream && std::fclose(stream.release()) == 0;
+  if (!closed || streamFailed) {
+    error = "cannot write " + streamPath;
     return false;
   }
   return true;

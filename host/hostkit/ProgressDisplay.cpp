@@ -4,8 +4,16 @@
 #include <unistd.h>
 #include <utility>
 
-ProgressDisplay::ProgressDisplay(std::FILE* output, bool isEnabled, std::string text)
-  : stream(output), enabled(isEnabled), label(std::move(text))
+namespace {
+
+constexpr size_t kLineBytes = 160;
+// Below this much wall time the speed says nothing yet.
+constexpr double kShortestTimedSeconds = 0.05;
+
+}  // namespace
+
+ProgressDisplay::ProgressDisplay(std::FILE* output, bool isEnabled, std::string text, double totalSeconds)
+  : stream(output), enabled(isEnabled), label(std::move(text)), total(totalSeconds)
 {
 }
 
@@ -14,30 +22,44 @@ ProgressDisplay::~ProgressDisplay()
   finish();
 }
 
-ProgressDisplay ProgressDisplay::forStderr(std::string label)
+ProgressDisplay ProgressDisplay::forStderr(std::string label, double totalSeconds)
 {
-  return ProgressDisplay(stderr, isatty(STDERR_FILENO) != 0, std::move(label));
+  return ProgressDisplay(stderr, isatty(STDERR_FILENO) != 0, std::move(label), totalSeconds);
 }
 
-void ProgressDisplay::update(double fraction)
+std::string ProgressDisplay::line(double secondsDone, double elapsedSeconds) const
+{
+  const double done = std::clamp(secondsDone, 0.0, total);
+  const int percent = total > 0.0 ? static_cast<int>(done / total * 100.0) : 100;
+  char text[kLineBytes];
+  int length = std::snprintf(text, sizeof text, "%s: %.1f of %.1f s (%d%%)", label.c_str(), done, total, percent);
+  if (elapsedSeconds >= kShortestTimedSeconds && length >= 0 && static_cast<size_t>(length) < sizeof text) {
+    std::snprintf(text + length, sizeof text - static_cast<size_t>(length), ", %.1fx real time",
+                  done / elapsedSeconds);
+  }
+  return text;
+}
+
+void ProgressDisplay::update(double secondsDone, double elapsedSeconds)
 {
   if (!enabled) {
     return;
   }
-  const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0);
-  if (percent == shownPercent) {
+  const std::string text = line(secondsDone, elapsedSeconds);
+  if (text == shown) {
     return;
   }
-  shownPercent = percent;
-  std::fprintf(stream, "\r%s %3d%%", label.c_str(), percent);
+  const size_t blanks = shown.size() > text.size() ? shown.size() - text.size() : 0;
+  std::fprintf(stream, "\r%s%*s", text.c_str(), static_cast<int>(blanks), "");
   std::fflush(stream);
+  shown = text;
 }
 
 void ProgressDisplay::finish()
 {
-  if (enabled && shownPercent >= 0) {
-    std::fprintf(stream, "\r%*s\r", static_cast<int>(label.size()) + 5, "");
+  if (enabled && !shown.empty()) {
+    std::fprintf(stream, "\r%*s\r", static_cast<int>(shown.size()), "");
     std::fflush(stream);
   }
-  shownPercent = -1;
+  shown.clear();
 }

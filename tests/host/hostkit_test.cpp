@@ -1,5 +1,7 @@
 #include "AtomicOutputFile.h"
 #include "AudioFile.h"
+#include "AudioFileReader.h"
+#include "AudioFileWriter.h"
 #include "ChunkFile.h"
 #include "CommandLine.h"
 #include "MeterTrace.h"
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -191,6 +194,110 @@ TEST(AudioFile, RefusesMissingUnreadableAndWideFiles)
   EXPECT_EQ(audio.frames(), 0u);
 }
 
+// Stereo audio whose every sample is distinct, so that a frame read at the wrong place shows.
+AudioBuffer rampAudio(size_t frames, int rate = 44100)
+{
+  AudioBuffer audio(2, frames, rate);
+  for (size_t i = 0; i < frames; ++i) {
+    audio.channel(0)[i] = static_cast<float>(i) / static_cast<float>(frames);
+    audio.channel(1)[i] = -static_cast<float>(i) / static_cast<float>(frames);
+  }
+  return audio;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+constexpr size_t kStereoFloatFrameBytes = 2 * sizeof(float);
+
+// Where the samples of a stereo float WAV file of frames frames begin.
+size_t wavHeaderBytes(const std::string& path, size_t frames)
+{
+  return static_cast<size_t>(fs::file_size(path)) - frames * kStereoFloatFrameBytes;
+}
+
+TEST(AudioFileReader, BlocksOfAnySizeReadTheWholeFile)
+{
+  TempFolder folder;
+  const AudioBuffer audio = rampAudio(3 * AudioFileReader::kChunkFrames + 123);
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("ramp.wav"), audio, error)) << error;
+  for (const size_t block : {size_t {1}, size_t {1000}, AudioFileReader::kChunkFrames, size_t {5000}}) {
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(folder.file("ramp.wav"), error)) << error;
+    ASSERT_EQ(reader.frames(), audio.frames());
+    std::vector<float> left(block);
+    std::vector<float> right(block);
+    float* channels[] = {left.data(), right.data()};
+    for (size_t position = 0; position < audio.frames(); position += block) {
+      const size_t frames = std::min(block, audio.frames() - position);
+      ASSERT_TRUE(reader.read(channels, frames, error)) << error;
+      ASSERT_EQ(std::memcmp(left.data(), audio.channel(0) + position, frames * sizeof(float)), 0) << block;
+      ASSERT_EQ(std::memcmp(right.data(), audio.channel(1) + position, frames * sizeof(float)), 0) << block;
+    }
+    EXPECT_FALSE(reader.read(channels, 1, error)) << "read past the end with blocks of " << block;
+    EXPECT_NE(error.find("ends before"), std::string::npos) << error;
+  }
+}
+
+// The reader holds a chunk, not the file: what changes on disk beyond the frames read so
+// far is what the later blocks deliver.
+TEST(AudioFileReader, ReadsFromTheFileAsItGoes)
+{
+  TempFolder folder;
+  const size_t frames = 8 * AudioFileReader::kChunkFrames;
+  const AudioBuffer audio = rampAudio(frames);
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("ramp.wav"), audio, error)) << error;
+  AudioFileReader reader;
+  ASSERT_TRUE(reader.open(folder.file("ramp.wav"), error)) << error;
+  std::vector<float> left(frames);
+  std::vector<float> right(frames);
+  float* channels[] = {left.data(), right.data()};
+  ASSERT_TRUE(reader.read(channels, AudioFileReader::kChunkFrames, error)) << error;
+
+  const size_t header = wavHeaderBytes(folder.file("ramp.wav"), frames);
+  const size_t changedFrom = frames / 2;
+  const std::vector<float> changed(2 * (frames - changedFrom), 0.75f);
+  {
+    std::fstream file(folder.file("ramp.wav"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(header + changedFrom * kStereoFloatFrameBytes));
+    file.write(reinterpret_cast<const char*>(changed.data()),
+               static_cast<std::streamsize>(changed.size() * sizeof(float)));
+  }
+  float* rest[] = {left.data() + AudioFileReader::kChunkFrames, right.data() + AudioFileReader::kChunkFrames};
+  ASSERT_TRUE(reader.read(rest, frames - AudioFileReader::kChunkFrames, error)) << error;
+  EXPECT_EQ(left[changedFrom - 1], audio.channel(0)[changedFrom - 1]);
+  for (size_t i = changedFrom; i < frames; ++i) {
+    ASSERT_EQ(left[i], 0.75f) << i;
+    ASSERT_EQ(right[i], 0.75f) << i;
+  }
+}
+
+TEST(AudioFileWriter, BlocksOfAnySizeGiveTheSameFile)
+{
+  TempFolder folder;
+  const AudioBuffer audio = rampAudio(2 * AudioFileWriter::kChunkFrames + 77);
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("whole.wav"), audio, error)) << error;
+  for (const size_t block : {size_t {1}, size_t {512}, size_t {5000}}) {
+    AudioFileWriter writer;
+    ASSERT_TRUE(writer.open(folder.file("blocks.wav"), 2, audio.sampleRate(), error)) << error;
+    for (size_t position = 0; position < audio.frames(); position += block) {
+      const float* channels[] = {audio.channel(0) + position, audio.channel(1) + position};
+      ASSERT_TRUE(writer.write(channels, std::min(block, audio.frames() - position), error)) << error;
+    }
+    ASSERT_TRUE(writer.close(error)) << error;
+    EXPECT_EQ(bytesOf(folder.file("blocks.wav")), bytesOf(folder.file("whole.wav"))) << block;
+  }
+  AudioFileWriter nowhere;
+  EXPECT_FALSE(nowhere.open(folder.file("none/x.wav"), 2, 44100, error));
+  EXPECT_NE(error.find("none/x.wav"), std::string::npos) << error;
+}
+
 TEST(AtomicOutputFile, AppearsOnlyOnCommit)
 {
   TempFolder folder;
@@ -299,6 +406,36 @@ TEST(MeterTrace, ThinsReadingsAndWritesCsv)
   EXPECT_FALSE(trace.write(folder.file("none/m.csv"), error));
 }
 
+TEST(MeterTrace, StreamsTheSameCsvWithoutKeepingReadings)
+{
+  TempFolder folder;
+  MeterTrace kept(0.01);
+  MeterTrace streamed(0.01);
+  std::string error;
+  ASSERT_TRUE(streamed.streamTo(folder.file("m.csv"), error)) << error;
+  for (int i = 0; i < 500; ++i) {
+    const double seconds = 0.004 * i;
+    const double reading = 0.5 + 0.5 * std::sin(0.1 * i);
+    kept.add(seconds, reading);
+    streamed.add(seconds, reading);
+  }
+  ASSERT_TRUE(streamed.finishStream(error)) << error;
+  EXPECT_TRUE(streamed.readings().empty());
+  std::ifstream file(folder.file("m.csv"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, kept.csv());
+
+  EXPECT_FALSE(MeterTrace().streamTo(folder.file("none/m.csv"), error));
+  MeterTrace full;
+  if (full.streamTo("/dev/full", error)) {
+    for (int i = 0; i < 10000; ++i) {
+      full.add(i, 0.5);
+    }
+    EXPECT_FALSE(full.finishStream(error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  }
+}
+
 TEST(ChunkFile, AcceptsOnlyOneWholeRecord)
 {
   TempFolder folder;
@@ -335,25 +472,33 @@ TEST(ProgressDisplay, DrawsOnlyWhenEnabled)
   std::FILE* stream = std::fopen(path.c_str(), "w+");
   ASSERT_NE(stream, nullptr);
   {
-    ProgressDisplay silent(stream, false, "Rendering");
-    silent.update(0.5);
+    ProgressDisplay silent(stream, false, "Rendering", 3600.0);
+    silent.update(1800.0, 30.0);
   }
   EXPECT_EQ(std::ftell(stream), 0);
   {
-    ProgressDisplay shown(stream, true, "Rendering");
-    shown.update(0.5);
-    shown.update(0.501);
-    shown.update(2.0);
+    ProgressDisplay shown(stream, true, "Rendering", 3600.0);
+    shown.update(1800.0, 30.0);
+    shown.update(1800.0, 30.0);
+    shown.update(7200.0, 60.0);
   }
   std::fflush(stream);
   std::rewind(stream);
-  char text[256] = {};
+  char text[512] = {};
   const size_t length = std::fread(text, 1, sizeof text - 1, stream);
   std::fclose(stream);
   const std::string shownText(text, length);
-  EXPECT_NE(shownText.find("Rendering  50%"), std::string::npos);
-  EXPECT_NE(shownText.find("Rendering 100%"), std::string::npos);
-  EXPECT_EQ(shownText.find("Rendering  50%", shownText.find("Rendering  50%") + 1), std::string::npos);
+  const std::string half = "Rendering: 1800.0 of 3600.0 s (50%), 60.0x real time";
+  EXPECT_NE(shownText.find(half), std::string::npos) << shownText;
+  EXPECT_EQ(shownText.find(half, shownText.find(half) + 1), std::string::npos) << shownText;
+  EXPECT_NE(shownText.find("Rendering: 3600.0 of 3600.0 s (100%), 60.0x real time"), std::string::npos) << shownText;
+}
+
+TEST(ProgressDisplay, SpeedOnlyOnceTimeHasPassed)
+{
+  const ProgressDisplay display(nullptr, false, "Rendering take.wav", 10.0);
+  EXPECT_EQ(display.line(0.0, 0.0), "Rendering take.wav: 0.0 of 10.0 s (0%)");
+  EXPECT_EQ(display.line(2.5, 0.5), "Rendering take.wav: 2.5 of 10.0 s (25%), 5.0x real time");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Reads a mono or stereo audio file of any format libsndfile knows, block by block: only
+// one chunk of interleaved frames is held, however long the file is.
+#include "AudioStream.h"
+#include "SndfilePtr.h"
+
+#include <string>
+#include <vector>
+
+class AudioFileReader : public AudioSource
+{
+public:
+  static constexpr int kMaxChannels = 2;
+  // Frames read from the file at a time, whatever the block size asked for.
+  static constexpr size_t kChunkFrames = 4096;
+
+  // False with a message when the file cannot be read, or has no valid rate, length or
+  // channel count.
+  bool open(const std::string& path, std::string& error);
+
+  int channels() const override { return info.channels; }
+  int sampleRate() const override { return info.samplerate; }
+  // The frames the file holds.
+  size_t frames() const override { return static_cast<size_t>(info.frames); }
+
+  bool read(float* const* channels, size_t frames, std::string& error) override;
+
+private:
+  std::string path;
+  SF_INFO info {};
+  SndfilePtr file;
+  std::vector<float> interleaved;
+};
