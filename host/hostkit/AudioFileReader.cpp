@@ -1,5 +1,7 @@
 #include "AudioFileReader.h"
 
+#include "WavHeader.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -43,7 +45,21 @@ bool AudioFileReader::open(const std::string& filePath, std::string& error)
   info = opened;
   file = std::move(handle);
   interleaved.assign(kChunkFrames * static_cast<size_t>(info.channels), 0.0f);
+  checkPromisedLength();
   return true;
+}
+
+// libsndfile reads what a cut WAV file still holds without a word; its header tells what is missing.
+void AudioFileReader::checkPromisedLength()
+{
+  cutShort.clear();
+  uint64_t promised = 0;
+  if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || !WavHeader::promisedFrames(path, promised) ||
+      promised <= static_cast<uint64_t>(info.frames)) {
+    return;
+  }
+  cutShort = path + " is cut short: its header promises " + std::to_string(promised) + " frames, but it holds " +
+             std::to_string(info.frames) + "; the frames it holds are rendered";
 }
 
 bool AudioFileReader::read(float* const* channels, size_t frames, std::string& error)

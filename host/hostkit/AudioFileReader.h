@@ -22,12 +22,17 @@ public:
   int sampleRate() const override { return info.samplerate; }
   // The frames the file holds.
   size_t frames() const override { return static_cast<size_t>(info.frames); }
+  // Why the file holds fewer frames than its header promises; empty when it holds them all.
+  const std::string& shortfall() const { return cutShort; }
 
   bool read(float* const* channels, size_t frames, std::string& error) override;
 
 private:
+  void checkPromisedLength();
+
   std::string path;
   SF_INFO info {};
   SndfilePtr file;
   std::vector<float> interleaved;
+  std::string cutShort;
 };

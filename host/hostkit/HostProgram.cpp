@@ -277,6 +277,9 @@ bool Run::renderFile()
       (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary()) {
     return false;
   }
+  if (!input.shortfall().empty()) {
+    err << CommandLine::kProgramName << ": warning: " << input.shortfall() << "\n";
+  }
   PlugInInstance instance(library);
   if (!createInstance(instance, input.sampleRate()) ||
       !configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, options.bypass)) {

@@ -176,6 +176,27 @@ TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
   EXPECT_TRUE(contentOf(path("again.wav")) == contentOf(path("take-quorlin.wav")));
 }
 
+TEST_F(HostCli, ACutWavFileRendersWhatItHoldsWithAWarning)
+{
+  makeWav("whole.wav", 2);
+  const std::string whole = contentOf(path("whole.wav"));
+  const size_t held = kRate / 2;
+  const size_t header = whole.size() - static_cast<size_t>(kRate) * 8;
+  std::ofstream(path("cut.wav"), std::ios::binary) << whole.substr(0, header + held * 8 + 5);
+  const Outcome outcome = run({"cut.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.err.find("quorlin-host: warning: cut.wav is cut short"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find(std::to_string(kRate) + " frames"), std::string::npos) << outcome.err;
+  AudioBuffer processed;
+  std::string error;
+  ASSERT_TRUE(AudioFile::read(path("cut-quorlin.wav"), processed, error)) << error;
+  EXPECT_EQ(processed.frames(), held);
+
+  const Outcome wholeRun = run({"whole.wav"});
+  ASSERT_EQ(wholeRun.status, 0) << wholeRun.err;
+  EXPECT_TRUE(wholeRun.err.empty()) << wholeRun.err;
+}
+
 TEST_F(HostCli, BypassAndMonoInput)
 {
   makeWav("stereo.wav", 2);

@@ -8,6 +8,7 @@
 #include "ProgressDisplay.h"
 #include "StagedOutputs.h"
 #include "TestSignal.h"
+#include "WavHeader.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -229,6 +230,7 @@ TEST(AudioFileReader, BlocksOfAnySizeReadTheWholeFile)
     AudioFileReader reader;
     ASSERT_TRUE(reader.open(folder.file("ramp.wav"), error)) << error;
     ASSERT_EQ(reader.frames(), audio.frames());
+    EXPECT_TRUE(reader.shortfall().empty()) << reader.shortfall();
     std::vector<float> left(block);
     std::vector<float> right(block);
     float* channels[] = {left.data(), right.data()};
@@ -275,6 +277,58 @@ TEST(AudioFileReader, ReadsFromTheFileAsItGoes)
     ASSERT_EQ(left[i], 0.75f) << i;
     ASSERT_EQ(right[i], 0.75f) << i;
   }
+}
+
+TEST(AudioFileReader, ACutFileSaysWhatItPromisedAndReadsWhatItHolds)
+{
+  TempFolder folder;
+  const AudioBuffer audio = rampAudio(1000);
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("cut.wav"), audio, error)) << error;
+  const size_t header = wavHeaderBytes(folder.file("cut.wav"), 1000);
+  fs::resize_file(folder.file("cut.wav"), header + 600 * kStereoFloatFrameBytes + 3);
+  AudioFileReader reader;
+  ASSERT_TRUE(reader.open(folder.file("cut.wav"), error)) << error;
+  ASSERT_EQ(reader.frames(), 600u);
+  EXPECT_NE(reader.shortfall().find("cut.wav is cut short"), std::string::npos) << reader.shortfall();
+  EXPECT_NE(reader.shortfall().find("promises 1000 frames"), std::string::npos) << reader.shortfall();
+  EXPECT_NE(reader.shortfall().find("holds 600"), std::string::npos) << reader.shortfall();
+  std::vector<float> left(600);
+  std::vector<float> right(600);
+  float* channels[] = {left.data(), right.data()};
+  ASSERT_TRUE(reader.read(channels, 600, error)) << error;
+  EXPECT_EQ(std::memcmp(left.data(), audio.channel(0), 600 * sizeof(float)), 0);
+}
+
+TEST(WavHeader, PromisedFramesOnlyFromAWholeHeader)
+{
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(AudioFile::write(folder.file("good.wav"), rampAudio(1000), error)) << error;
+  const std::vector<uint8_t> good = bytesOf(folder.file("good.wav"));
+  uint64_t frames = 0;
+  ASSERT_TRUE(WavHeader::promisedFrames(folder.file("good.wav"), frames));
+  EXPECT_EQ(frames, 1000u);
+
+  auto withSizeAt = [&good](size_t offset, uint32_t size) {
+    std::vector<uint8_t> bytes = good;
+    std::memcpy(bytes.data() + offset, &size, sizeof size);
+    return bytes;
+  };
+  const std::vector<std::vector<uint8_t>> malformed = {
+    {},
+    std::vector<uint8_t>(good.begin(), good.begin() + 11),
+    std::vector<uint8_t>(good.begin(), good.begin() + 30),
+    withSizeAt(16, 8),            // a format chunk too small to hold the block size
+    withSizeAt(16, 0xFFFFFFF0u),  // a format chunk reaching far beyond the file
+  };
+  for (size_t i = 0; i < malformed.size(); ++i) {
+    writeBytes(folder.file("bad.wav"), malformed[i]);
+    EXPECT_FALSE(WavHeader::promisedFrames(folder.file("bad.wav"), frames)) << i;
+  }
+  writeBytes(folder.file("huge.wav"), withSizeAt(wavHeaderBytes(folder.file("good.wav"), 1000) - 4, 0xFFFFFFF8u));
+  ASSERT_TRUE(WavHeader::promisedFrames(folder.file("huge.wav"), frames));
+  EXPECT_EQ(frames, 0xFFFFFFF8u / 8);
 }
 
 TEST(AudioFileWriter, BlocksOfAnySizeGiveTheSameFile)
