@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+constexpr int kSectionNameWidth = 14;
 constexpr int kParameterNameWidth = 20;
 constexpr const char* kModeControlName = "Sonification Type";
 constexpr const char* kDemoModes[] = {"Continuous", "Clipping"};
@@ -198,20 +199,20 @@ bool Run::listParameters()
 
 void Run::reportSections(const std::string& mode, const TestSignal& signal, const MeterTrace& meter)
 {
-  out << mode << " mode, meter at the end of each section:";
+  out << mode << " mode, at the end of each section: meter reading (0..1), correlation (-1..+1)\n";
   const double rate = signal.audio().sampleRate();
   for (const TestSignalSection& section : signal.sections()) {
     const double end = static_cast<double>(section.firstFrame + section.frames) / rate;
-    double reading = 0.0;
+    MeterReading last;
     for (const MeterReading& r : meter.readings()) {
       if (r.seconds <= end) {
-        reading = r.meter;
+        last = r;
       }
     }
-    out << (&section == &signal.sections().front() ? " " : ", ") << section.name << " " << std::fixed
-        << std::setprecision(2) << reading;
+    out << "  " << std::left << std::setw(kSectionNameWidth) << section.name << std::fixed << std::setprecision(2)
+        << last.meterReading << "  " << std::showpos << last.correlation() << std::noshowpos << "\n";
   }
-  out << std::defaultfloat << "\n";
+  out << std::defaultfloat;
 }
 
 // Runs body with the output folder made when it is missing; a failed run takes the

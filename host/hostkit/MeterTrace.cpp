@@ -11,7 +11,8 @@ constexpr double kIntervalTolerance = 1e-9;
 
 int formatLine(const MeterReading& reading, char (&line)[kCsvLineBytes])
 {
-  return std::snprintf(line, sizeof line, "%.6f,%.6f\n", reading.seconds, reading.meter);
+  return std::snprintf(line, sizeof line, "%.6f,%.6f,%.6f\n", reading.seconds, reading.meterReading,
+                       reading.correlation());
 }
 
 }  // namespace
@@ -25,14 +26,14 @@ void MeterTrace::reserveFor(double totalSeconds)
   }
 }
 
-void MeterTrace::add(double seconds, double meter)
+void MeterTrace::add(double seconds, double meterReading)
 {
   if (anyKept && seconds - lastKeptSeconds < interval * (1.0 - kIntervalTolerance)) {
     return;
   }
   anyKept = true;
   lastKeptSeconds = seconds;
-  const MeterReading reading {seconds, meter};
+  const MeterReading reading {seconds, meterReading};
   if (!stream) {
     kept.push_back(reading);
     return;

@@ -1,6 +1,8 @@
 #pragma once
 // The phase meter's reading over time, as read from the plug-in after render blocks, and
-// its CSV form: a header line "seconds,meter", then one line per reading.
+// its CSV form: a header line "seconds,meter_reading,correlation", then one line per
+// reading. The meter's own reading runs 0..1; the correlation it stands for, the -1..+1
+// of the meter's label, is 2 x reading - 1.
 // Readings are kept in memory, or, once streamTo() has opened a file, written to it as
 // they come, so that a trace of any length takes no memory.
 #include <cstdio>
@@ -11,7 +13,9 @@
 struct MeterReading
 {
   double seconds = 0.0;
-  double meter = 0.0;
+  double meterReading = 0.0;
+
+  double correlation() const { return 2.0 * meterReading - 1.0; }
 };
 
 class MeterTrace
@@ -19,14 +23,14 @@ class MeterTrace
 public:
   // Readings closer together than this are thinned out, so tiny blocks do not make huge files.
   static constexpr double kDefaultIntervalSeconds = 0.01;
-  static constexpr const char* kCsvHeader = "seconds,meter\n";
+  static constexpr const char* kCsvHeader = "seconds,meter_reading,correlation\n";
 
   explicit MeterTrace(double intervalSeconds = kDefaultIntervalSeconds);
 
   // Reserves room so that add() does not allocate on the render thread; nothing to do when streaming.
   void reserveFor(double totalSeconds);
   // Keeps the reading when it lies at least one interval after the last kept one.
-  void add(double seconds, double meter);
+  void add(double seconds, double meterReading);
 
   // The kept readings; none when streaming.
   const std::vector<MeterReading>& readings() const { return kept; }

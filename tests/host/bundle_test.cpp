@@ -293,8 +293,8 @@ TEST(HostAudio, MeterSettlesAtOneHalfAndZero)
     MeterTrace meter(0.0);
     renderAll(*instance, input, 512, &meter);
     ASSERT_FALSE(meter.readings().empty());
-    EXPECT_NEAR(meter.readings()[meter.readings().size() / 4].meter, c.meterBefore, 1e-3);
-    EXPECT_NEAR(meter.readings().back().meter, c.meter, 1e-3);
+    EXPECT_NEAR(meter.readings()[meter.readings().size() / 4].meterReading, c.meterBefore, 1e-3);
+    EXPECT_NEAR(meter.readings().back().meterReading, c.meter, 1e-3);
     EXPECT_NEAR(instance->meterReading(), c.meter, 1e-3);
   }
 }
@@ -397,7 +397,7 @@ TEST(HostAudioEdges, SampleRatesFrom8kTo192k)
                               [](float s) { return std::isfinite(s) && std::fabs(s) < 2.0f; }))
         << rate;
     }
-    EXPECT_NEAR(meter.readings().back().meter, 0.0, 1e-3) << rate;
+    EXPECT_NEAR(meter.readings().back().meterReading, 0.0, 1e-3) << rate;
   }
 }
 
@@ -423,7 +423,7 @@ TEST(HostAudioEdges, NonFiniteBlockIsFollowedByFiniteOutput)
           << "mode " << mode << " after " << bad;
       }
       for (const MeterReading& reading : meter.readings()) {
-        ASSERT_TRUE(reading.meter >= 0.0 && reading.meter <= 1.0) << "mode " << mode << " after " << bad;
+        ASSERT_TRUE(reading.meterReading >= 0.0 && reading.meterReading <= 1.0) << "mode " << mode << " after " << bad;
       }
     }
   }
@@ -437,7 +437,7 @@ TEST(HostAudioEdges, OneInputConnectedReadsTheOtherAsSilent)
   std::copy(samples.begin(), samples.end(), mono.channel(0));
   MeterTrace meter(0.0);
   const AudioBuffer output = renderAll(*instance, mono, 512, &meter);
-  EXPECT_NEAR(meter.readings().back().meter, 0.5, 1e-3);
+  EXPECT_NEAR(meter.readings().back().meterReading, 0.5, 1e-3);
   for (size_t i = 0; i < mono.frames(); i += 997) {
     ASSERT_TRUE(std::isfinite(output.channel(1)[i]));
   }

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -142,9 +143,11 @@ TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
     EXPECT_EQ(audio.frames(), 12u * 44100u);
   }
   const std::string csv = contentOf(path("quorlin-output/clipping-meter.csv"));
-  EXPECT_EQ(csv.rfind("seconds,meter\n", 0), 0u);
+  EXPECT_EQ(csv.rfind("seconds,meter_reading,correlation\n", 0), 0u);
   EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 1000);
-  EXPECT_NE(outcome.out.find("antiphase 0.00"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("meter reading (0..1), correlation (-1..+1)"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("in phase      1.00  +1.00"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("antiphase     0.00  -1.00"), std::string::npos) << outcome.out;
   EXPECT_TRUE(outcome.err.empty()) << outcome.err;
 }
 
@@ -174,6 +177,32 @@ TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
   const Outcome again = run({"--load-chunk", "take.chunk", "-b", "128", "-o", "again.wav", "take.wav"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(contentOf(path("again.wav")) == contentOf(path("take-quorlin.wav")));
+}
+
+TEST_F(HostCli, MeterCsvGivesTheReadingAndTheCorrelationItStandsFor)
+{
+  makeWav("take.wav", 2);
+  const Outcome outcome = run({"-b", "64", "--meter-csv", "meter.csv", "take.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::istringstream lines(contentOf(path("meter.csv")));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "seconds,meter_reading,correlation");
+  size_t rows = 0;
+  double last = 0.0;
+  while (std::getline(lines, line)) {
+    double seconds = 0.0;
+    double reading = 0.0;
+    double correlation = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf", &seconds, &reading, &correlation), 3) << line;
+    ASSERT_GE(reading, 0.0);
+    ASSERT_LE(reading, 1.0);
+    ASSERT_NEAR(correlation, 2.0 * reading - 1.0, 2e-6) << line;
+    last = correlation;
+    ++rows;
+  }
+  EXPECT_GT(rows, 80u);
+  EXPECT_LT(last, -0.9) << "the test file's channels are in antiphase";
 }
 
 TEST_F(HostCli, ACutWavFileRendersWhatItHoldsWithAWarning)

@@ -70,7 +70,7 @@ TEST(HostThreads, AutomationAndChunksWhileRendering)
   meterReader.join();
   EXPECT_TRUE(allFinite(output));
   for (const MeterReading& reading : meter.readings()) {
-    ASSERT_TRUE(reading.meter >= 0.0 && reading.meter <= 1.0);
+    ASSERT_TRUE(reading.meterReading >= 0.0 && reading.meterReading <= 1.0);
   }
 }
 

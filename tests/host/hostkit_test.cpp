@@ -453,7 +453,8 @@ TEST(MeterTrace, ThinsReadingsAndWritesCsv)
   trace.add(0.0205, 0.6);
   trace.add(0.021, 0.5);
   ASSERT_EQ(trace.readings().size(), 3u);
-  EXPECT_EQ(trace.csv(), "seconds,meter\n0.001000,1.000000\n0.011000,0.750000\n0.021000,0.500000\n");
+  EXPECT_EQ(trace.csv(), "seconds,meter_reading,correlation\n0.001000,1.000000,1.000000\n"
+                        "0.011000,0.750000,0.500000\n0.021000,0.500000,0.000000\n");
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(trace.write(folder.file("m.csv"), error));
