@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 
 namespace {
@@ -86,6 +87,20 @@ bool rangedNumberFor(const ControlDescription& control, const std::string& text,
   return true;
 }
 
+// Decimals enough to show every step of a linear control exactly.
+int decimalsOf(double step)
+{
+  constexpr int kMostDecimals = 6;
+  constexpr double kTolerance = 1e-9;
+  double scaled = std::fabs(step);
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals, scaled *= 10.0) {
+    if (std::fabs(scaled - std::round(scaled)) < kTolerance * std::max(1.0, scaled)) {
+      return decimals;
+    }
+  }
+  return kMostDecimals;
+}
+
 }  // namespace
 
 namespace ControlSettings {
@@ -146,6 +161,26 @@ bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>
   }
   resolved = std::move(result);
   return true;
+}
+
+std::string describeDefault(const PlugInInstance& instance, const ControlDescription& control)
+{
+  double number = 0.0;
+  const int32_t code = instance.library().entry().numberFromControlValue(instance.handle(), control.number,
+                                                                         control.info.defaultValue, &number);
+  if (code != DIGI_OK) {
+    return "unknown";
+  }
+  if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF) {
+    const size_t index = static_cast<size_t>(std::max(number, 0.0));
+    return index < control.listTexts.size() ? "\"" + trimmed(control.listTexts[index]) + "\"" : formatNumber(number);
+  }
+  if (control.info.kind == DIGI_CONTROL_LINEAR) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(decimalsOf(control.info.step)) << number;
+    return text.str();
+  }
+  return formatNumber(number);
 }
 
 std::string describeRange(const ControlDescription& control)

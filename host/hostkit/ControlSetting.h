@@ -28,4 +28,8 @@ bool numberFor(const ControlDescription& control, const std::string& text, doubl
 // The control's range or choices, for listings and messages.
 std::string describeRange(const ControlDescription& control);
 
+// The control's default as the host shows it: its list text, or its number with as many
+// decimals as the control's step has.
+std::string describeDefault(const PlugInInstance& instance, const ControlDescription& control);
+
 }  // namespace ControlSettings

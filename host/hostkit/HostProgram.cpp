@@ -25,6 +25,7 @@ constexpr int kOutputChannels = 2;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 constexpr int kSectionNameWidth = 14;
 constexpr int kParameterNameWidth = 20;
+constexpr int kRangeWidth = 28;
 constexpr const char* kModeControlName = "Sonification Type";
 constexpr const char* kDemoModes[] = {"Continuous", "Clipping"};
 
@@ -191,7 +192,8 @@ bool Run::listParameters()
     if (control.number < PlugInInstance::kFirstParameterControl) {
       continue;
     }
-    out << std::left << std::setw(kParameterNameWidth) << control.name() << ControlSettings::describeRange(control)
+    out << std::left << std::setw(kParameterNameWidth) << control.name() << std::setw(kRangeWidth)
+        << ControlSettings::describeRange(control) << "default " << ControlSettings::describeDefault(instance, control)
         << "\n";
   }
   return true;

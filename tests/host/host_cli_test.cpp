@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -123,6 +124,27 @@ TEST_F(HostCli, ListsTheParameters)
   EXPECT_NE(outcome.out.find("-1 to 1"), std::string::npos);
   EXPECT_NE(outcome.out.find("\"Continuous\", \"Clipping\""), std::string::npos);
   EXPECT_NE(outcome.out.find("Dummy9"), std::string::npos);
+}
+
+TEST_F(HostCli, ListsEachParametersDefaultAsTheHostShowsIt)
+{
+  const Outcome outcome = run({"--list-parameters"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::istringstream lines(outcome.out);
+  std::map<std::string, std::string> defaults;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("default ");
+    ASSERT_NE(at, std::string::npos) << line;
+    defaults[line.substr(0, line.find("  "))] = line.substr(at + 8);
+  }
+  const std::map<std::string, std::string> expected = {
+    {"Dry", "-6.0"}, {"Wet", "-6.0"}, {"Threshold", "0.50"}, {"Sonification Type", "\"Clipping\""},
+    {"Decay", "1.00"}, {"Dummy1", "0.0"}, {"Dummy9", "0.0"},
+  };
+  for (const auto& [name, text] : expected) {
+    EXPECT_EQ(defaults[name], text) << name;
+  }
+  EXPECT_EQ(defaults.size(), 14u);
 }
 
 TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
