@@ -46,6 +46,7 @@ public:
 
 private:
   bool renderDemo();
+  bool renderFileInto();
   bool inOutputFolder(const std::function<bool()>& body);
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
@@ -270,9 +271,14 @@ bool Run::renderDemo()
   return commit();
 }
 
+bool Run::renderFile()
+{
+  return inOutputFolder([this] { return renderFileInto(); });
+}
+
 // The input is read, rendered and written block by block; the outputs are staged before
 // the render and appear together once all of them are whole.
-bool Run::renderFile()
+bool Run::renderFileInto()
 {
   AudioFileReader input;
   std::vector<uint8_t> chunk;
@@ -292,12 +298,14 @@ bool Run::renderFile()
   MeterTrace meter;
   const bool traced = !options.meterCsvPath.empty();
   if (!stageAudioWriter(options.outputPath, input.sampleRate(), processed) ||
-      (traced && !stageMeterStream(options.meterCsvPath, meter)) ||
-      !render(instance, input, processed, traced ? &meter : nullptr, options.inputPath) || (traced && !meter.finishStream(message)) ||
-      (!options.saveChunkPath.empty() && !stageChunk(options.saveChunkPath, instance))) {
+      (traced && !stageMeterStream(options.meterCsvPath, meter))) {
     return false;
   }
-  return commit();
+  if (!render(instance, input, processed, traced ? &meter : nullptr, options.inputPath) ||
+      (traced && !meter.finishStream(message))) {
+    return false;
+  }
+  return (options.saveChunkPath.empty() || stageChunk(options.saveChunkPath, instance)) && commit();
 }
 
 bool Run::chunkOnly()

@@ -248,6 +248,15 @@ TEST_F(HostCli, ACutWavFileRendersWhatItHoldsWithAWarning)
   EXPECT_TRUE(wholeRun.err.empty()) << wholeRun.err;
 }
 
+TEST_F(HostCli, OutputFolderIsMadeWhenMissing)
+{
+  makeWav("take.wav", 2, 0.2);
+  const Outcome outcome = run({"--output-dir", "renders/today", "take.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(fs::is_regular_file(path("renders/today/take-quorlin.wav")));
+  EXPECT_NE(outcome.out.find("wrote renders/today/take-quorlin.wav"), std::string::npos) << outcome.out;
+}
+
 TEST_F(HostCli, BypassAndMonoInput)
 {
   makeWav("stereo.wav", 2);
@@ -312,6 +321,8 @@ TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
     {{"-o", "no/such/folder/out.wav", "good.wav"}, "no/such/folder/out.wav"},
     {{"--meter-csv", "out.wav", "-o", "out.wav", "good.wav"}, "two different outputs"},
     {{"--save-chunk", "s.chunk", "--meter-csv", "m.csv", "--set", "Decay=9", "good.wav"}, "out of range"},
+    {{"--output-dir", "made", "--set", "Decay=9", "good.wav"}, "out of range"},
+    {{"--output-dir", "made", "--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load"},
     {{"--frobnicate"}, "unknown option"},
     {{"--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load the plug-in bundle"},
   };
