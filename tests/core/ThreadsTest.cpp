@@ -1,6 +1,7 @@
 // The audio thread processes blocks while other threads restore state and change
 // parameters under the instance mutex, and a drawing thread reads values without it.
 #include "TestPlug.h"
+#include "ThreadRace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ constexpr int kParams = 14;
 constexpr int kFrames = 64;
 constexpr int kBlocks = 5000;
 constexpr int kRestores = 2000;
+constexpr int kDraws = kRestores * 10;
+constexpr int kSides = 5;  // audio, restorer, automation, saver, drawing
 
 // Checks inside each block that every parameter holds the same value: a restore writes
 // whole sets, so a block that saw a mix would have run in the middle of one.
@@ -44,13 +47,12 @@ public:
   int lastChanged = -1;
 };
 
-void RenderBlocks(ConsistencyPlug& plug, std::atomic<bool>& stop)
+void RenderBlocks(ConsistencyPlug& plug, ThreadRace& race)
 {
   std::vector<float> in0(kFrames, 0.5f), in1(kFrames, -0.5f), out0(kFrames), out1(kFrames);
   float* inputs[] = {in0.data(), in1.data()};
   float* outputs[] = {out0.data(), out1.data()};
-  for (int block = 0; block < kBlocks || !stop.load(); ++block)
-  {
+  race.Run(kBlocks, [&](int block) {
     plug.SetInputChannelConnections(0, 2, true);
     plug.SetOutputChannelConnections(0, 2, true);
     WDL_MutexLock lock(plug.GetMutex());
@@ -61,8 +63,7 @@ void RenderBlocks(ConsistencyPlug& plug, std::atomic<bool>& stop)
       plug.PassThroughBuffers(0.0f, kFrames);
     else
       plug.ProcessBuffers(0.0f, kFrames);
-    if (block >= kBlocks * 4) break;
-  }
+  });
 }
 }  // namespace
 
@@ -70,22 +71,20 @@ TEST(CoreThreads, RestoresAndChangesNeverSplitABlock)
 {
   ConsistencyPlug plug;
   plug.SetBlockSize(kFrames);
-  std::atomic<bool> stop{false};
-  std::thread audio([&] { RenderBlocks(plug, stop); });
+  ThreadRace race(kSides);
+  std::thread audio([&] { RenderBlocks(plug, race); });
 
   std::thread restorer([&] {
-    for (int r = 0; r < kRestores; ++r)
-    {
+    race.Run(kRestores, [&](int r) {
       ByteChunk chunk;
       const double v = r % 1000;
       for (int i = 0; i < kParams; ++i) chunk.Put(&v);
       plug.UnserializeState(&chunk, 0);
-    }
+    });
   });
 
   std::thread automation([&] {
-    for (int r = 0; r < kRestores; ++r)
-    {
+    race.Run(kRestores, [&](int r) {
       WDL_MutexLock lock(plug.GetMutex());
       const double v = 500 + r % 400;
       for (int i = 0; i < kParams; ++i)
@@ -93,34 +92,31 @@ TEST(CoreThreads, RestoresAndChangesNeverSplitABlock)
         plug.GetParam(i)->value = v;
         plug.OnParamChange(i);
       }
-    }
+    });
   });
 
   std::thread saver([&] {
-    for (int r = 0; r < kRestores; ++r)
-    {
+    race.Run(kRestores, [&](int) {
       ByteChunk chunk;
       plug.SerializeState(&chunk);
       EXPECT_EQ(chunk.Size(), kParams * 8);
-    }
+    });
   });
 
   std::thread drawing([&] {
-    for (int r = 0; r < kRestores * 10; ++r)
-    {
+    race.Run(kDraws, [&](int r) {
       const IParam* param = plug.GetParam(r % kParams);
       char text[IParam::kTextSize];
       param->GetDisplayForHost(param->value, false, text, true);
       const double normalized = param->GetNormalized();
       EXPECT_TRUE(normalized >= 0.0 && normalized <= 1.0);
-    }
+    });
   });
 
   restorer.join();
   automation.join();
   saver.join();
   drawing.join();
-  stop.store(true);
   audio.join();
   EXPECT_EQ(plug.mixedBlocks.load(), 0);
   EXPECT_GE(plug.processCalls.load(), 1);

@@ -1,6 +1,7 @@
 // Rendering on the host's real-time thread while other threads automate parameters,
 // save and restore chunks and read the meter, as a host does during playback.
 #include "BundleTestSupport.h"
+#include "ThreadRace.h"
 
 #include <atomic>
 #include <random>
@@ -13,6 +14,8 @@ using namespace bundletest;
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new BundleEnvironment);
 
 constexpr int kSmallBlock = 64;
+constexpr int kAutomationRounds = 100;
+constexpr int kMeterReads = 1000;
 
 bool allFinite(const AudioBuffer& buffer)
 {
@@ -26,13 +29,13 @@ bool allFinite(const AudioBuffer& buffer)
   return true;
 }
 
-// Automates the instance from the calling thread until the renderer is done.
-void automateUntilFinished(const PlugInInstance& instance, const RenderThread& renderer, uint32_t seed)
+// Automates the instance from the calling thread as a side of the race.
+void automate(const PlugInInstance& instance, ThreadRace& race, uint32_t seed)
 {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::string error;
-  while (!renderer.isFinished()) {
+  race.Run(kAutomationRounds, [&](int) {
     setNumber(instance, kThreshold, unit(random) * 2.0 - 1.0);
     setNumber(instance, kMode, unit(random) < 0.5 ? 0 : 1);
     setNumber(instance, kDecay, 0.05 + 0.95 * unit(random));
@@ -46,7 +49,22 @@ void automateUntilFinished(const PlugInInstance& instance, const RenderThread& r
     EXPECT_EQ(equal, 1);
     EXPECT_TRUE(instance.setBypass(unit(random) < 0.2, error)) << error;
     EXPECT_EQ(entry().idle(instance.handle()), DIGI_OK);
-  }
+  });
+}
+
+// The host's render thread as a side of the race: renders the whole input block by block,
+// pass after pass, until it has made one pass and the other sides their rounds. The
+// library's result of the first failed block, or DIGI_OK.
+int32_t renderPasses(RenderThread& renderer, ThreadRace& race)
+{
+  int32_t result = DIGI_OK;
+  race.Run(1, [&](int) {
+    const int32_t pass = renderer.runHere();
+    if (result == DIGI_OK) {
+      result = pass;
+    }
+  });
+  return result;
 }
 
 TEST(HostThreads, AutomationAndChunksWhileRendering)
@@ -56,43 +74,65 @@ TEST(HostThreads, AutomationAndChunksWhileRendering)
   AudioBuffer output(2, input.frames(), kRate);
   MeterTrace meter(0.0);
   RenderThread renderer(*instance, input, output, kSmallBlock, &meter);
-  std::atomic<bool> stopReading {false};
+  ThreadRace race(3);
+  int32_t rendered = DIGI_OK;
+  std::thread render([&] { rendered = renderPasses(renderer, race); });
   std::thread meterReader([&] {
-    while (!stopReading.load()) {
+    race.Run(kMeterReads, [&](int) {
       const double reading = instance->meterReading();
       ASSERT_TRUE(reading >= 0.0 && reading <= 1.0);
-    }
+    });
   });
-  renderer.start();
-  automateUntilFinished(*instance, renderer, 11);
-  EXPECT_EQ(renderer.wait(), DIGI_OK);
-  stopReading = true;
+  automate(*instance, race, 11);
+  render.join();
   meterReader.join();
+  EXPECT_EQ(rendered, DIGI_OK);
   EXPECT_TRUE(allFinite(output));
   for (const MeterReading& reading : meter.readings()) {
     ASSERT_TRUE(reading.meterReading >= 0.0 && reading.meterReading <= 1.0);
   }
 }
 
+// The render thread waits before its last tenth until the change has landed, so the
+// change lands during the render whatever the schedule, and its end shows it.
 TEST(HostThreads, AutomationLandsWhileTheRenderGoesOn)
 {
   auto instance = makeInstance(kRate, kSmallBlock);
   const AudioBuffer input = stereo(Relation::Uncorrelated, 4.0);
   AudioBuffer output(2, input.frames(), kRate);
-  RenderThread renderer(*instance, input, output, 1);
-  renderer.start();
-  while (renderer.progress() < 0.05) {
-    std::this_thread::yield();
-  }
+  const size_t frames = input.frames();
+  WaitableCount rendering;
+  WaitableCount landed;
+  std::atomic<int> failedBlocks {0};
+  std::thread renderer([&] {
+    float* in[2] = {};
+    float* out[2] = {};
+    for (size_t frame = 0; frame < frames; ++frame) {
+      if (frame == frames / 20) {
+        rendering.Add();
+      }
+      if (frame == frames - frames / 10) {
+        landed.WaitFor(1);
+      }
+      for (int c = 0; c < 2; ++c) {
+        in[c] = const_cast<float*>(input.channel(c)) + frame;
+        out[c] = output.channel(c) + frame;
+      }
+      if (instance->render(in, out, 1, 2, 2) != DIGI_OK) {
+        failedBlocks.fetch_add(1);
+      }
+    }
+  });
+  rendering.WaitFor(1);
   setNumber(*instance, kDry, -61.0);
   setNumber(*instance, kWet, -61.0);
-  const bool changedDuringRender = !renderer.isFinished();
-  ASSERT_EQ(renderer.wait(), DIGI_OK);
-  ASSERT_TRUE(changedDuringRender);
+  landed.Add();
+  renderer.join();
+  ASSERT_EQ(failedBlocks.load(), 0);
   EXPECT_NE(output.channel(0)[0], 0.0f);
   // Both gains at -61 dB are exactly 0 from the block after the change on.
-  EXPECT_EQ(output.channel(0)[output.frames() - 1], 0.0f);
-  EXPECT_EQ(output.channel(1)[output.frames() - 1], 0.0f);
+  EXPECT_EQ(output.channel(0)[frames - 1], 0.0f);
+  EXPECT_EQ(output.channel(1)[frames - 1], 0.0f);
 }
 
 TEST(HostThreads, TwoInstancesRenderingWhileTheHostAutomatesBoth)
@@ -104,13 +144,18 @@ TEST(HostThreads, TwoInstancesRenderingWhileTheHostAutomatesBoth)
   AudioBuffer secondOut(2, input.frames(), kRate);
   RenderThread firstRenderer(*first, input, firstOut, kSmallBlock);
   RenderThread secondRenderer(*second, input, secondOut, kSmallBlock);
-  firstRenderer.start();
-  secondRenderer.start();
-  std::thread other([&] { automateUntilFinished(*second, secondRenderer, 5); });
-  automateUntilFinished(*first, firstRenderer, 3);
+  ThreadRace race(4);
+  int32_t firstRendered = DIGI_OK;
+  int32_t secondRendered = DIGI_OK;
+  std::thread firstRender([&] { firstRendered = renderPasses(firstRenderer, race); });
+  std::thread secondRender([&] { secondRendered = renderPasses(secondRenderer, race); });
+  std::thread other([&] { automate(*second, race, 5); });
+  automate(*first, race, 3);
   other.join();
-  EXPECT_EQ(firstRenderer.wait(), DIGI_OK);
-  EXPECT_EQ(secondRenderer.wait(), DIGI_OK);
+  firstRender.join();
+  secondRender.join();
+  EXPECT_EQ(firstRendered, DIGI_OK);
+  EXPECT_EQ(secondRendered, DIGI_OK);
   EXPECT_TRUE(allFinite(firstOut));
   EXPECT_TRUE(allFinite(secondOut));
 }

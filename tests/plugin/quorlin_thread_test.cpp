@@ -1,5 +1,6 @@
 // The render thread against host automation and meter reads on other threads.
 #include "PlugHost.h"
+#include "ThreadRace.h"
 #include "signals.h"
 
 #include <gtest/gtest.h>
@@ -23,33 +24,35 @@ TEST_F(QuorlinThreads, AutomationAndMeterReadsDuringRendering)
   const int frames = 44100;
   const std::vector<double> x = Sine(frames, 220.0, 44100.0);
   const StereoFloat in = ToFloat(x, Negated(x));
-  std::atomic<bool> stop{false};
-  std::atomic<int> blocks{0};
+  constexpr int kBlocks = 200;
+  constexpr int kRounds = 200;
+  constexpr int kReads = 1000;
+  ThreadRace race(3);
+  std::atomic<int> failedBlocks{0};
   std::atomic<bool> finite{true};
 
   std::thread audio([&] {
     std::vector<float> outL(256), outR(256);
     int at = 0;
-    while (!stop.load() || blocks.load() < 200) {
+    race.Run(kBlocks, [&](int) {
       float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
       float* outputs[2] = {outL.data(), outR.data()};
-      if (DigiRender(instance, inputs, outputs, 256, 2, 2) != DIGI_OK) break;
+      if (DigiRender(instance, inputs, outputs, 256, 2, 2) != DIGI_OK) failedBlocks.fetch_add(1);
       for (int i = 0; i < 256; ++i)
         if (!std::isfinite(outL[i]) || !std::isfinite(outR[i])) finite.store(false);
       at = at + 512 > frames ? 0 : at + 256;
-      blocks.fetch_add(1);
-    }
+    });
   });
 
   std::thread meter([&] {
-    while (!stop.load()) {
+    race.Run(kReads, [&](int) {
       const double reading = PlugOf(instance).GetMeterReading();
       EXPECT_GE(reading, 0.0);
       EXPECT_LE(reading, 1.0);
-    }
+    });
   });
 
-  for (int round = 0; round < 200; ++round) {
+  race.Run(kRounds, [&](int round) {
     SetPlugParam(instance, Quorlin::kSonificationType, round % 2);
     SetPlugParam(instance, Quorlin::kDry, -61.0 + round % 61);
     SetPlugParam(instance, Quorlin::kThreshold, (round % 21) / 10.0 - 1.0);
@@ -57,12 +60,11 @@ TEST_F(QuorlinThreads, AutomationAndMeterReadsDuringRendering)
     const double reading = MeterReading(instance);
     EXPECT_GE(reading, 0.0);
     EXPECT_LE(reading, 1.0);
-  }
-  stop.store(true);
+  });
   audio.join();
   meter.join();
   EXPECT_TRUE(finite.load());
-  EXPECT_GE(blocks.load(), 200);
+  EXPECT_EQ(failedBlocks.load(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Rendering on one thread while other host threads automate controls and save, restore
 // and compare the settings chunk: the instance mutex orders them; no library lock is
-// taken by the render thread. The render thread keeps going until every other thread
-// has made its rounds, so the threads surely overlap.
+// taken by the render thread. The threads run as the sides of a race, so they surely
+// overlap.
 #include "RtasFixture.h"
+#include "ThreadRace.h"
 #include "fourcc.h"
 
 #include <atomic>
@@ -17,37 +18,27 @@ constexpr int kRounds = 300;
 constexpr int kFrames = 64;
 constexpr int32_t kChunkId = FourCC("KV04");
 
+// The render thread and two other threads.
 struct Race
 {
-  explicit Race(int otherThreads) : busyThreads(otherThreads) {}
-
+  ThreadRace sides{3};
   std::atomic<int> failures{0};
-  std::atomic<bool> done{false};
-  std::atomic<int> busyThreads;  // threads that have not yet made kRounds rounds
 
   void Check(int32_t result)
   {
     if (result != DIGI_OK) failures.fetch_add(1);
   }
 
-  // Runs round() until rendering is done, at least kRounds times.
-  void Repeat(const std::function<void(int)>& round)
-  {
-    for (int rounds = 0; rounds < kRounds || !done.load(); ++rounds)
-    {
-      round(rounds);
-      if (rounds + 1 == kRounds) busyThreads.fetch_sub(1);
-    }
-  }
+  // Runs round() at least kRounds times, until every side has made its rounds.
+  void Repeat(const std::function<void(int)>& round) { sides.Run(kRounds, round); }
+
+  // Runs round() exactly kRounds times, for rounds that queue work for another side.
+  void RepeatOnly(const std::function<void(int)>& round) { sides.RunOnly(kRounds, round); }
 
   void Render(int32_t instance)
   {
     StereoBlock block(kFrames);
-    for (int i = 0; i < kBlocks || busyThreads.load() > 0; ++i)
-    {
-      Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2));
-    }
-    done.store(true);
+    sides.Run(kBlocks, [&](int) { Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2)); });
   }
 };
 
@@ -87,7 +78,7 @@ void EditParameter(TestPlug& plug, int step)
 TEST_F(RtasFixture, RenderWhileAutomatingAndRestoring)
 {
   const int32_t instance = Create();
-  Race race(2);
+  Race race;
   std::thread automate([&] { race.Repeat([&](int step) { AutomateControls(race, instance, step); }); });
   std::thread chunks([&] { race.Repeat([&](int) { SaveAndRestoreChunk(race, instance); }); });
   std::thread render([&] { race.Render(instance); });
@@ -102,8 +93,10 @@ TEST_F(RtasFixture, EditorChangesWhileRenderingWithTokenChannel)
 {
   const int32_t instance = Create(DIGI_INSTANCE_TOKEN_CHANNEL);
   TestPlug& plug = PlugOf(instance);
-  Race race(2);
-  std::thread editor([&] { race.Repeat([&](int step) { EditParameter(plug, step); }); });
+  Race race;
+  // Each change queues a control token for the idle thread: if the editor went on until the
+  // idle thread is done, a slow idle thread would find ever more tokens in every round.
+  std::thread editor([&] { race.RepeatOnly([&](int step) { EditParameter(plug, step); }); });
   std::thread idle([&] { race.Repeat([&](int) { race.Check(DigiIdle(instance)); }); });
   std::thread render([&] { race.Render(instance); });
   render.join();
@@ -121,7 +114,7 @@ TEST_F(RtasFixture, EditorChangesWhileRenderingWithTokenChannel)
 TEST_F(RtasFixture, InstancesComeAndGoWhileAnotherRenders)
 {
   const int32_t instance = Create();
-  Race race(2);
+  Race race;
   const auto createAndFree = [&](int) {
     int32_t other = 0;
     race.Check(DigiCreateInstance(0, kSampleRate, kMaxBlock, 0, &other));
