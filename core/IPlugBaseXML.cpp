@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -176,6 +177,8 @@ bool WalkParams(const IPlugBase& plug, const TiXmlElement* first, const ParamWal
     const IParam* param = plug.GetParam(paramIdx);
     if (walk.traceFunction) Trace(walk.traceFunction, __LINE__, "%d %s %f", paramIdx, name, param->value.load());
     if (walk.onlyFlagged && !param->inFlaggedState) continue;
+    // scanf reads "nan" and "inf", which no parameter can hold: the target keeps its value.
+    if (!std::isfinite(v)) continue;
     apply(paramIdx, v);
   }
   return true;

@@ -1,3 +1,4 @@
+#include "NonFiniteValues.h"
 #include "TestPlug.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,56 @@ TEST(XmlState, ReaderRules)
     EXPECT_EQ(Values(plug), c.values) << c.what;
     EXPECT_EQ(plug.paramChanges.size(), c.succeeds ? 3u : 0u) << c.what;
   }
+}
+
+// scanf reads "nan", "inf" and their negatives as numbers no parameter can hold. In any
+// position of the list that parameter keeps its value (a created preset its default),
+// while the other values apply.
+TEST(XmlState, NonFiniteValueLeavesItsParameterAsItWas)
+{
+  const std::string names[] = {"Dry", "Decay", "Tiny"};
+  const std::vector<double> documentValues = {-3.0, 0.2, 0.4};
+  const std::vector<double> before = {-12.0, 0.3, 0.75};
+  const std::vector<double> defaults = {-6.0, 0.5, 0.25};
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const NonFiniteValue& bad : kNonFiniteValues)
+    for (size_t position = 0; position < 3; ++position)
+    {
+      SCOPED_TRACE(std::string(bad.text) + " at " + std::to_string(position));
+      std::string params;
+      for (size_t i = 0; i < 3; ++i)
+        params += "<Param name=\"" + names[i] + "\" val=\"" +
+                  (i == position ? std::string(bad.text) : std::to_string(documentValues[i])) + "\" />";
+      const std::string document = Document(params);
+      auto expectedFrom = [&](const std::vector<double>& kept) {
+        std::vector<double> expected = documentValues;
+        expected[position] = kept[position];
+        return expected;
+      };
+
+      TestPlug plug(3, "2-2", 1);
+      SetUpParams(plug, before[0], before[1], before[2]);
+      ByteChunk chunk;
+      chunk.PutStr(document.c_str());
+      EXPECT_EQ(plug.UnSerializeXMLString2Params(&chunk, 0, false), chunk.Size());
+      EXPECT_EQ(Values(plug), expectedFrom(before));
+      EXPECT_EQ(plug.paramChanges, (std::vector<int>{0, 1, 2}));
+
+      WriteFile(temp.path / "n.xml", document);
+      SetUpParams(plug, before[0], before[1], before[2]);
+      WDL_String presetName;
+      EXPECT_TRUE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("n.xml"), &presetName, false));
+      EXPECT_EQ(Values(plug), expectedFrom(before));
+
+      IPreset* preset = plug.GetPreset(0);
+      ASSERT_TRUE(plug.CreatePresetXML(none, none, none, preset, folder, none, WDL_String("n.xml"), false));
+      std::vector<double> stored;
+      double v;
+      for (int pos = 0; (pos = preset->chunk.Get(&v, pos)) > 0;) stored.push_back(v);
+      EXPECT_EQ(stored, expectedFrom(defaults));
+    }
 }
 
 TEST(XmlState, OnlyFlaggedSkipsUnflaggedTargets)
