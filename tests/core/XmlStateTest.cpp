@@ -490,3 +490,67 @@ TEST(XmlPresetFile, EscapedTextsRoundTrip)
   EXPECT_STREQ(presetName.Get(), "a<b");
   EXPECT_EQ(plug.GetParam(0)->value, 0.25);
 }
+
+// TinyXML steps over a UTF-8 lead byte's whole sequence, also where the text ends inside
+// it. Such texts and files are refused without reading past them (checked by the
+// valgrind run of these tests).
+TEST(XmlPresetFile, TextsEndingInsideAUtf8SequenceAreRefused)
+{
+  const std::string texts[] = {
+      "<?xml version=\"1.0\" ?><PresetXMLTree version=\"1\"><Preset name=\"\xF3",
+      "<?xml version=\"1.0\" ?><PresetXMLTree version=\"1\"><PluginVendor>\xE3",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" ?><PresetXMLTree version=\"\xC3",
+      Document("<Param name=\"Dry\" val=\"\xF0"),
+  };
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const std::string& text : texts)
+  {
+    SCOPED_TRACE(text);
+    TestPlug plug(3, "2-2", 1);
+    SetUpParams(plug, -12.0, 0.3, 0.75);
+    ByteChunk chunk;
+    chunk.PutStr(text.c_str());
+    EXPECT_EQ(plug.UnSerializeXMLString2Params(&chunk, 0, false), 0);
+    WriteFile(temp.path / "cut.xml", text);
+    WDL_String presetName;
+    EXPECT_FALSE(plug.CheckPresetXML(none, none, none, folder, none, WDL_String("cut.xml")));
+    EXPECT_FALSE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("cut.xml"), &presetName, false));
+    EXPECT_FALSE(plug.CreatePresetXML(none, none, none, plug.GetPreset(0), folder, none, WDL_String("cut.xml"), false));
+    EXPECT_EQ(Values(plug), (std::vector<double>{-12.0, 0.3, 0.75}));
+  }
+}
+
+// Preset files are read as TinyXML's own file loading reads them: a UTF-8 byte-order mark
+// is taken as the encoding, and CR LF and lone CR line ends become LF.
+TEST(XmlPresetFile, FilesReadWithTheLibrarysLineEndsAndEncoding)
+{
+  struct Case
+  {
+    const char* what;
+    std::string content;
+    const char* presetName;
+  };
+  const std::string param = "<Param name=\"Dry\" val=\"-2\" />";
+  const Case cases[] = {
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + Document(param, "", "<Preset name=\"\xC3\xA9t\xC3\xA9\">"),
+       "\xC3\xA9t\xC3\xA9"},
+      {"CR LF line ends", Document(param, "", "<Preset name=\"a\r\nb\">\r\n"), "a\nb"},
+      {"lone CR line ends", Document(param, "", "<Preset name=\"a\rb\">\r"), "a\nb"},
+  };
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const Case& c : cases)
+  {
+    TestPlug plug(3, "2-2", 1);
+    SetUpParams(plug, -12.0, 0.3, 0.75);
+    WriteFile(temp.path / "lines.xml", c.content);
+    WDL_String presetName;
+    EXPECT_TRUE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("lines.xml"), &presetName, false))
+        << c.what;
+    EXPECT_STREQ(presetName.Get(), c.presetName) << c.what;
+    EXPECT_EQ(plug.GetParam(0)->value, -2.0) << c.what;
+  }
+}
