@@ -54,7 +54,10 @@ int IPlugBase::UnserializeParams(ByteChunk* chunk, int startPos, bool onlyFlagge
       Trace("UnserializeParams", __LINE__, "%d %s %f", i, param->GetNameForHost(), param->value.load());
       double v = 0.0;
       pos = chunk->Get(&v, pos);
-      if (pos >= 0 && (!onlyFlagged || param->inFlaggedState)) param->value = ClampIntoRange(*param, v);
+      // NaN would pass the clamp and stay in the parameter; it and the infinities come
+      // only from a damaged body, so the parameter keeps its value.
+      if (pos >= 0 && std::isfinite(v) && (!onlyFlagged || param->inFlaggedState))
+        param->value = ClampIntoRange(*param, v);
     }
   }
   for (int i = 0; i < NParams(); ++i) OnParamChange(i);

@@ -1,14 +1,13 @@
 // The XML form of the parameter state: counted state texts in chunks and preset files.
 #include "IPlugBase.h"
+#include "XmlInput.h"
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -129,19 +128,10 @@ WDL_String JoinPath(const WDL_String& folder, const WDL_String& subfolder, const
   return path;
 }
 
-struct FileCloser
-{
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Loads only a regular file: the library would try to read a folder or a device whole.
 bool LoadDocument(TiXmlDocument* doc, const WDL_String& folder, const WDL_String& subfolder,
                   const WDL_String& fileName)
 {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(JoinPath(folder, subfolder, fileName).Get(), "rb"));
-  struct stat status;
-  if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  return doc->LoadFile(file.get());
+  return LoadXmlFile(doc, JoinPath(folder, subfolder, fileName).Get());
 }
 
 // How one walk over the "Param" elements treats what it finds.
@@ -176,6 +166,8 @@ bool WalkParams(const IPlugBase& plug, const TiXmlElement* first, const ParamWal
     const IParam* param = plug.GetParam(paramIdx);
     if (walk.traceFunction) Trace(walk.traceFunction, __LINE__, "%d %s %f", paramIdx, name, param->value.load());
     if (walk.onlyFlagged && !param->inFlaggedState) continue;
+    // scanf reads "nan" and "inf", which no parameter can hold: the target keeps its value.
+    if (!std::isfinite(v)) continue;
     apply(paramIdx, v);
   }
   return true;
@@ -226,8 +218,7 @@ int IPlugBase::UnSerializeXMLString2Params(ByteChunk* chunk, int startPos, bool 
   const int end = chunk->GetStr(&text, startPos);
   if (end < 0) return 0;
   TiXmlDocument doc;
-  doc.Parse(text.Get());
-  if (doc.Error()) return 0;
+  if (!ParseXmlText(&doc, text.Get(), static_cast<size_t>(text.GetLength()))) return 0;
   const char* presetName = nullptr;
   const TiXmlElement* first = ReadDocumentHead(doc, xmlPluginVendor.Get(), xmlPluginName.Get(), &presetName);
   if (!first) return 0;

@@ -3,8 +3,6 @@
 #include "IGraphics.h"
 #include "IPlugProcess.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr int kTraceLine = 39;
@@ -122,7 +120,8 @@ bool IPlugRTAS::ControlValueOfParam(int paramIdx, long* controlValue) const
   }
   const auto* discrete = dynamic_cast<const CPluginControl_Discrete*>(control);
   if (!discrete || param->type == kTypeNone) return false;
-  *controlValue = discrete->ConvertDiscreteToControl(static_cast<int32_t>(std::trunc(value)));
+  // Truncated and clamped in double precision: any double the parameter holds converts.
+  *controlValue = discrete->ControlFromNumber(value);
   return true;
 }
 

@@ -8,8 +8,10 @@ namespace
 {
 constexpr double kControlTop = 2147483647.0;
 
+// NaN, which every clamp lets through, sits at the bottom.
 int32_t ClampToControlRange(double control)
 {
+  if (std::isnan(control)) return static_cast<int32_t>(CPluginControl::kControlBottom);
   return static_cast<int32_t>(std::clamp(control, CPluginControl::kControlBottom, kControlTop));
 }
 
@@ -51,8 +53,10 @@ int32_t CPluginControl_Discrete::DiscreteFromControl(int32_t control) const
   return static_cast<int32_t>(number);
 }
 
+// NaN counts as the bottom of the range.
 int32_t CPluginControl_Discrete::ControlFromNumber(double number) const
 {
+  if (std::isnan(number)) return ConvertDiscreteToControl(lo);
   const double clamped = std::clamp(std::trunc(number), static_cast<double>(lo), static_cast<double>(hi));
   return ConvertDiscreteToControl(static_cast<int32_t>(clamped));
 }

@@ -70,6 +70,7 @@ public:
   int32_t GetKind() const override { return DIGI_CONTROL_DISCRETE; }
   double GetMinimum() const override { return lo; }
   double GetMaximum() const override { return hi; }
+  // number truncated toward zero and clamped into lo .. hi (NaN counts as lo), converted.
   int32_t ControlFromNumber(double number) const override;
   double NumberFromControl(int32_t control) const override { return DiscreteFromControl(control); }
 
@@ -134,7 +135,8 @@ public:
                         double defaultNumber, bool automatable, const UnitPrefix* firstPrefix,
                         const UnitPrefix* endPrefix);
 
-  // x clamped into the range, spread over the control range, rounded to the nearest.
+  // x clamped into the range, spread over the control range, rounded to the nearest;
+  // NaN gives the bottom.
   int32_t ConvertContinuousToControl(double x) const;
   double GetContinuous() const { return ContinuousFromControl(GetValue()); }
   double ContinuousFromControl(int32_t control) const;

@@ -8,9 +8,9 @@
 
 namespace
 {
-// Larger images are refused before any pixel memory is taken: a damaged header must not
-// make the loader claim gigabytes.
-constexpr png_uint_32 kMaxSide = 16384;
+// Images of more pixels are refused before any row or pixel memory is taken: a damaged
+// header must not make the loader claim gigabytes. The sides are limited only by libpng's
+// own limits (a million pixels each), since film strips are long in one direction.
 constexpr unsigned long long kMaxPixels = 1ull << 24;
 
 struct FileCloser
@@ -65,13 +65,12 @@ LICE_IBitmap* Decode(png_structp png, png_infop info, FILE* file, LICE_IBitmap* 
     return nullptr;
   }
   png_init_io(png, file);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
-  RequestArgb(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   if (static_cast<unsigned long long>(width) * height > kMaxPixels) png_error(png, "image too large");
-  if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
+  RequestArgb(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
 
   LICE_IBitmap* bitmap = into;
   if (!bitmap) bitmap = created = new LICE_MemBitmap(0, 0, 4);

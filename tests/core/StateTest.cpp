@@ -1,8 +1,10 @@
+#include "NonFiniteValues.h"
 #include "TestPlug.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -108,6 +110,31 @@ TEST(State, RestoreOfShortLongAndNegativePositionBodies)
     }
     EXPECT_EQ(plug.paramChanges, AllIndices(14)) << c.what;
   }
+}
+
+// A damaged body may hold NaN or an infinity in any field. That parameter keeps its value
+// while the others restore, and the state then saves finite and compares equal again.
+TEST(State, NonFiniteStoredValueLeavesItsParameterAsItWas)
+{
+  for (const NonFiniteValue& bad : kNonFiniteValues)
+    for (int position = 0; position < 14; ++position)
+    {
+      SCOPED_TRACE(std::string(bad.text) + " at " + std::to_string(position));
+      TestPlug plug;
+      SetUpParams(plug);
+      std::vector<double> body;
+      for (int i = 0; i < 14; ++i) body.push_back(0.9 - 0.01 * i);
+      std::vector<double> expected = body;
+      expected[static_cast<size_t>(position)] = plug.GetParam(position)->value;
+      body[static_cast<size_t>(position)] = bad.value;
+      ByteChunk chunk;
+      EXPECT_EQ(plug.UnserializeState(Body(&chunk, body), 0), 112);
+      EXPECT_EQ(Values(plug), expected);
+      EXPECT_EQ(plug.paramChanges, AllIndices(14));
+      ByteChunk saved;
+      ASSERT_TRUE(plug.SerializeState(&saved));
+      EXPECT_TRUE(plug.CompareState(saved.GetBytes(), 0));
+    }
 }
 
 TEST(State, RestoreFromAStartPosition)

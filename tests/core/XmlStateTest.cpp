@@ -1,3 +1,4 @@
+#include "NonFiniteValues.h"
 #include "TestPlug.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,56 @@ TEST(XmlState, ReaderRules)
   }
 }
 
+// scanf reads "nan", "inf" and their negatives as numbers no parameter can hold. In any
+// position of the list that parameter keeps its value (a created preset its default),
+// while the other values apply.
+TEST(XmlState, NonFiniteValueLeavesItsParameterAsItWas)
+{
+  const std::string names[] = {"Dry", "Decay", "Tiny"};
+  const std::vector<double> documentValues = {-3.0, 0.2, 0.4};
+  const std::vector<double> before = {-12.0, 0.3, 0.75};
+  const std::vector<double> defaults = {-6.0, 0.5, 0.25};
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const NonFiniteValue& bad : kNonFiniteValues)
+    for (size_t position = 0; position < 3; ++position)
+    {
+      SCOPED_TRACE(std::string(bad.text) + " at " + std::to_string(position));
+      std::string params;
+      for (size_t i = 0; i < 3; ++i)
+        params += "<Param name=\"" + names[i] + "\" val=\"" +
+                  (i == position ? std::string(bad.text) : std::to_string(documentValues[i])) + "\" />";
+      const std::string document = Document(params);
+      auto expectedFrom = [&](const std::vector<double>& kept) {
+        std::vector<double> expected = documentValues;
+        expected[position] = kept[position];
+        return expected;
+      };
+
+      TestPlug plug(3, "2-2", 1);
+      SetUpParams(plug, before[0], before[1], before[2]);
+      ByteChunk chunk;
+      chunk.PutStr(document.c_str());
+      EXPECT_EQ(plug.UnSerializeXMLString2Params(&chunk, 0, false), chunk.Size());
+      EXPECT_EQ(Values(plug), expectedFrom(before));
+      EXPECT_EQ(plug.paramChanges, (std::vector<int>{0, 1, 2}));
+
+      WriteFile(temp.path / "n.xml", document);
+      SetUpParams(plug, before[0], before[1], before[2]);
+      WDL_String presetName;
+      EXPECT_TRUE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("n.xml"), &presetName, false));
+      EXPECT_EQ(Values(plug), expectedFrom(before));
+
+      IPreset* preset = plug.GetPreset(0);
+      ASSERT_TRUE(plug.CreatePresetXML(none, none, none, preset, folder, none, WDL_String("n.xml"), false));
+      std::vector<double> stored;
+      double v;
+      for (int pos = 0; (pos = preset->chunk.Get(&v, pos)) > 0;) stored.push_back(v);
+      EXPECT_EQ(stored, expectedFrom(defaults));
+    }
+}
+
 TEST(XmlState, OnlyFlaggedSkipsUnflaggedTargets)
 {
   TestPlug plug(3, "2-2", 0);
@@ -438,4 +489,68 @@ TEST(XmlPresetFile, EscapedTextsRoundTrip)
                                  false));
   EXPECT_STREQ(presetName.Get(), "a<b");
   EXPECT_EQ(plug.GetParam(0)->value, 0.25);
+}
+
+// TinyXML steps over a UTF-8 lead byte's whole sequence, also where the text ends inside
+// it. Such texts and files are refused without reading past them (checked by the
+// valgrind run of these tests).
+TEST(XmlPresetFile, TextsEndingInsideAUtf8SequenceAreRefused)
+{
+  const std::string texts[] = {
+      "<?xml version=\"1.0\" ?><PresetXMLTree version=\"1\"><Preset name=\"\xF3",
+      "<?xml version=\"1.0\" ?><PresetXMLTree version=\"1\"><PluginVendor>\xE3",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" ?><PresetXMLTree version=\"\xC3",
+      Document("<Param name=\"Dry\" val=\"\xF0"),
+  };
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const std::string& text : texts)
+  {
+    SCOPED_TRACE(text);
+    TestPlug plug(3, "2-2", 1);
+    SetUpParams(plug, -12.0, 0.3, 0.75);
+    ByteChunk chunk;
+    chunk.PutStr(text.c_str());
+    EXPECT_EQ(plug.UnSerializeXMLString2Params(&chunk, 0, false), 0);
+    WriteFile(temp.path / "cut.xml", text);
+    WDL_String presetName;
+    EXPECT_FALSE(plug.CheckPresetXML(none, none, none, folder, none, WDL_String("cut.xml")));
+    EXPECT_FALSE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("cut.xml"), &presetName, false));
+    EXPECT_FALSE(plug.CreatePresetXML(none, none, none, plug.GetPreset(0), folder, none, WDL_String("cut.xml"), false));
+    EXPECT_EQ(Values(plug), (std::vector<double>{-12.0, 0.3, 0.75}));
+  }
+}
+
+// Preset files are read as TinyXML's own file loading reads them: a UTF-8 byte-order mark
+// is taken as the encoding, and CR LF and lone CR line ends become LF.
+TEST(XmlPresetFile, FilesReadWithTheLibrarysLineEndsAndEncoding)
+{
+  struct Case
+  {
+    const char* what;
+    std::string content;
+    const char* presetName;
+  };
+  const std::string param = "<Param name=\"Dry\" val=\"-2\" />";
+  const Case cases[] = {
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + Document(param, "", "<Preset name=\"\xC3\xA9t\xC3\xA9\">"),
+       "\xC3\xA9t\xC3\xA9"},
+      {"CR LF line ends", Document(param, "", "<Preset name=\"a\r\nb\">\r\n"), "a\nb"},
+      {"lone CR line ends", Document(param, "", "<Preset name=\"a\rb\">\r"), "a\nb"},
+  };
+  TempFolder temp;
+  const WDL_String folder(temp.Slash().c_str());
+  const WDL_String none("");
+  for (const Case& c : cases)
+  {
+    TestPlug plug(3, "2-2", 1);
+    SetUpParams(plug, -12.0, 0.3, 0.75);
+    WriteFile(temp.path / "lines.xml", c.content);
+    WDL_String presetName;
+    EXPECT_TRUE(plug.LoadPresetXML(none, none, none, folder, none, WDL_String("lines.xml"), &presetName, false))
+        << c.what;
+    EXPECT_STREQ(presetName.Get(), c.presetName) << c.what;
+    EXPECT_EQ(plug.GetParam(0)->value, -2.0) << c.what;
+  }
 }

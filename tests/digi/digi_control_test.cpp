@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace
 {
 constexpr int32_t kBottom = -2147483647 - 1;
@@ -56,6 +59,25 @@ TEST(DigiControl, RangesOfOneValueSitAtTheBottom)
   EXPECT_EQ(MakeLinear(0.5, 0.5).ConvertContinuousToControl(0.5), kBottom);
   EXPECT_EQ(CPluginControl_Discrete(1, "One", 3, 3, 3, true).ConvertDiscreteToControl(3), kBottom);
   EXPECT_EQ(CPluginControl_List(1, "One", {"only"}, 0, true).GetValue(), kBottom);
+}
+
+// Numbers beyond any range: NaN sits at the bottom, the infinities and numbers too large
+// for a 32-bit integer at the end they lie beyond.
+TEST(DigiControl, EveryNumberGivesADefinedControlValue)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, int32_t> cases[] = {{nan, kBottom},    {-nan, kBottom},   {inf, kTop},  {-inf, kBottom},
+                                              {1e300, kTop},     {-1e300, kBottom}, {3e9, kTop},  {-3e9, kBottom}};
+  const CPluginControl_Linear linear = MakeLinear(-1.0, 1.0);
+  const CPluginControl_Discrete discrete(FourCC("disc"), "Discrete", -61, 0, -6, true);
+  const CPluginControl_List list(FourCC("list"), "List", {"Continuous", "Clipping"}, 0, true);
+  for (const auto& [number, expected] : cases)
+  {
+    EXPECT_EQ(linear.ConvertContinuousToControl(number), expected) << number;
+    EXPECT_EQ(discrete.ControlFromNumber(number), expected) << number;
+    EXPECT_EQ(list.ControlFromNumber(number), expected) << number;
+  }
 }
 
 TEST(DigiControl, ListAndOnOffTexts)

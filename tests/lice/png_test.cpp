@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lice_png.h"
@@ -202,6 +203,28 @@ TEST(LicePng, DecodesIntoAGivenBitmap)
   EXPECT_EQ(bitmap.getBits()[0], LICE_RGBA(7, 7, 7, 255));
 }
 
+// Film strips are long in one direction only: a 60-frame knob of 300-pixel frames has
+// 18000 rows. Within the pixel count every side libpng allows loads.
+TEST(LicePng, TallAndWideStripsLoad)
+{
+  const std::pair<int, int> sizes[] = {{24, 18000}, {18000, 24}};
+  for (const auto& [width, height] : sizes)
+  {
+    const std::string name = std::to_string(width) + "x" + std::to_string(height);
+    PngImage image{width, height, PNG_COLOR_TYPE_GRAY, 8, {}};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) image.samples.push_back((x + 3 * y) & 0xff);
+    const std::string path = OutputPath("strip_" + name + ".png");
+    ASSERT_TRUE(WritePng(path, image)) << name;
+    std::unique_ptr<LICE_IBitmap> bitmap(LICE_LoadPNG(path.c_str(), nullptr));
+    ASSERT_NE(bitmap, nullptr) << name;
+    EXPECT_EQ(bitmap->getWidth(), width) << name;
+    EXPECT_EQ(bitmap->getHeight(), height) << name;
+    const LICE_pixel lastPixel = bitmap->getBits()[(height - 1) * bitmap->getRowSpan() + width - 1];
+    EXPECT_EQ(lastPixel, Grey((width - 1 + 3 * (height - 1)) & 0xff)) << name;
+  }
+}
+
 // Damaged files give null, never a crash, an overread or a leak (checked under the
 // address sanitizer).
 TEST(LicePng, DamagedFilesGiveNull)
@@ -231,6 +254,12 @@ TEST(LicePng, DamagedFilesGiveNull)
   manyPixels[18] = manyPixels[22] = 0x1f;  // 7936 x 7936: each side allowed, the total not
   StampHeaderChecksum(manyPixels);
   damaged.emplace_back("too many pixels", manyPixels);
+  std::vector<char> tallStrip = bytes;
+  for (int i = 16; i < 24; ++i) tallStrip[i] = 0;
+  tallStrip[18] = 0x04;                      // 1024 wide
+  tallStrip[22] = 0x41;                      // 16640 high: 17 million pixels
+  StampHeaderChecksum(tallStrip);
+  damaged.emplace_back("tall strip with too many pixels", tallStrip);
   const std::string text = "this is not an image at all";
   damaged.emplace_back("not a PNG", std::vector<char>(text.begin(), text.end()));
 

@@ -1,9 +1,11 @@
 // The settings chunk: header, body, round trip, comparison and refusal of records that
 // are not this plug-in's or whose size field does not fit the bytes handed over.
+#include "NonFiniteValues.h"
 #include "RtasFixture.h"
 #include "fourcc.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -154,6 +156,40 @@ TEST_F(RtasFixture, ShortBodyRestoresWhatItHolds)
   int32_t equal = 1;
   ASSERT_EQ(DigiCompareChunk(instance, record.data(), static_cast<int32_t>(record.size()), &equal), DIGI_OK);
   EXPECT_EQ(equal, 0);
+}
+
+// A damaged body may hold NaN or an infinity in any field. That parameter and its host
+// control keep their values while the others restore, and the next chunk saved is finite
+// and compares equal with the instance.
+TEST_F(RtasFixture, NonFiniteBodyValueLeavesItsParameterAndControlAsTheyWere)
+{
+  const int32_t instance = Create();
+  TestPlug& plug = PlugOf(instance);
+  const std::vector<unsigned char> start = SaveChunk(instance);
+  for (int i = 0; i < TestPlug::kNumParams; ++i) plug.GetParam(i)->value = plug.GetParam(i)->min;
+  const std::vector<unsigned char> atMinimum = SaveChunk(instance);
+  for (const NonFiniteValue& bad : kNonFiniteValues)
+    for (int position = 0; position < TestPlug::kNumParams; ++position)
+    {
+      SCOPED_TRACE(std::string(bad.text) + " at " + std::to_string(position));
+      ASSERT_EQ(Restore(instance, start), DIGI_OK);
+      const double kept = ParamValue(instance, position);
+      int32_t keptControl = 0;
+      ASSERT_EQ(DigiGetControlValue(instance, position + 2, &keptControl), DIGI_OK);
+      std::vector<unsigned char> record = atMinimum;
+      std::memcpy(record.data() + 56 + 8 * position, &bad.value, sizeof bad.value);
+      ASSERT_EQ(Restore(instance, record), DIGI_OK);
+      for (int i = 0; i < TestPlug::kNumParams; ++i)
+        EXPECT_EQ(ParamValue(instance, i), i == position ? kept : plug.GetParam(i)->min) << "param " << i;
+      int32_t control = 0;
+      ASSERT_EQ(DigiGetControlValue(instance, position + 2, &control), DIGI_OK);
+      EXPECT_EQ(control, keptControl);
+      const std::vector<unsigned char> resaved = SaveChunk(instance);
+      EXPECT_EQ(BodyValue(resaved, position), kept);
+      int32_t equal = 0;
+      ASSERT_EQ(DigiCompareChunk(instance, resaved.data(), static_cast<int32_t>(resaved.size()), &equal), DIGI_OK);
+      EXPECT_EQ(equal, 1);
+    }
 }
 
 struct RefusedCase

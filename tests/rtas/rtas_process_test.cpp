@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -141,6 +143,27 @@ TEST_F(RtasFixture, IntParametersUseDiscreteControlsAndClampIntoTheirRange)
 
   EXPECT_EQ(InfoOf(instance, 5).automatable, 0);
   EXPECT_EQ(InfoOf(instance, 1).automatable, 1);
+}
+
+// A parameter holding NaN, an infinity or a number too large for a 32-bit integer still
+// gives its host control a defined value: NaN the bottom, the others the end they lie beyond.
+TEST_F(RtasFixture, EveryParameterValueGivesADefinedControlValue)
+{
+  const int32_t instance = Create();
+  TestPlug& plug = PlugOf(instance);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, long> cases[] = {{nan, kBypassOff},    {-nan, kBypassOff},   {inf, kBypassOn},
+                                           {-inf, kBypassOff},   {1e300, kBypassOn},   {-1e300, kBypassOff},
+                                           {3e9, kBypassOn},     {-3e9, kBypassOff}};
+  for (const int paramIdx : {2, 3})  // a linear control, a list control
+    for (const auto& [number, expected] : cases)
+    {
+      plug.GetParam(paramIdx)->value = number;
+      long controlValue = 0;
+      ASSERT_TRUE(plug.ControlValueOfParam(paramIdx, &controlValue));
+      EXPECT_EQ(controlValue, expected) << "parameter " << paramIdx << " holding " << number;
+    }
 }
 
 TEST_F(RtasFixture, InitialisationPrimesThePlugIn)
