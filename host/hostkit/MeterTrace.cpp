@@ -21,9 +21,9 @@ MeterTrace::MeterTrace(double intervalSeconds) : interval(intervalSeconds) {}
 
 void MeterTrace::reserveFor(double totalSeconds)
 {
-  if (!stream) {
-    kept.reserve(static_cast<size_t>(totalSeconds / interval) + kSpareReadings);
-  }
+  // A zero interval keeps every block's reading, a count not known in advance.
+  if (stream || !(interval > 0.0)) return;
+  kept.reserve(static_cast<size_t>(totalSeconds / interval) + kSpareReadings);
 }
 
 void MeterTrace::add(double seconds, double meterReading)
