@@ -3,6 +3,7 @@
 #include "CProcessGroup.h"
 #include "FicHostEngine.h"
 #include "IGraphics.h"
+#include "IPlugCustomUI.h"
 #include "IPlugDigiView.h"
 #include "IPlugRTAS.h"
 #include "fourcc.h"
@@ -190,7 +191,8 @@ void IPlugProcess::DoTokenIdle()
 void IPlugProcess::GetViewRect(Rect* rect)
 {
   if (!plug) return;
-  if (customUI) customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
+  if (!customUI) MakeCustomUI();
+  FillViewRect();
   *rect = viewRect;
 }
 
@@ -200,7 +202,11 @@ CPlugInView* IPlugProcess::CreateCPlugInView()
   std::unique_ptr<CNoResourceView> root;
   try
   {
-    if (customUI) customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
+    if (!customUI)
+    {
+      MakeCustomUI();
+      FillViewRect();
+    }
     root = std::make_unique<CNoResourceView>();
     root->SetSize(viewRect.right, viewRect.bottom);
     view = root->AddView2(kDigiViewDescription, 0, 0, viewRect.right, viewRect.bottom, false);
@@ -213,6 +219,16 @@ CPlugInView* IPlugProcess::CreateCPlugInView()
     view = nullptr;
     return nullptr;
   }
+}
+
+void IPlugProcess::MakeCustomUI()
+{
+  customUI.reset(CreateIPlugCustomUI(this));
+}
+
+void IPlugProcess::FillViewRect()
+{
+  customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
 }
 
 int IPlugProcess::GetHostVersion()

@@ -37,8 +37,13 @@ public:
   void ProcessRestoreResourceFile(short previous) override;
 
   // The library's calls, inside the group critical section.
+  // The editor's size (top 0, left 0, bottom its height, right its width); makes the
+  // editor bridge when there is none. Untouched without a plug-in.
   void GetViewRect(Rect* rect) override;
   void DoTokenIdle() override;
+  // The view tree the library owns: a root of the editor's size holding the adapter's
+  // view, bound to the editor bridge (made when there is none). Null without a plug-in
+  // or when anything fails, with the bridge then deleted.
   CPlugInView* CreateCPlugInView() override;
   ComponentResult SetControlHighliteInfo(long, short, short) override { return kNoErr; }
   // The control of the parameter last clicked for automation in the editor (0 for none);
@@ -74,18 +79,21 @@ public:
   void ResizeGraphics(int width, int height, int n);
 
   CPlugInView* GetView() const { return view; }
+  EditorInterface* GetCustomUI() const { return customUI.get(); }
 
 protected:
   IPlugRTAS* RTASPlug() const { return plug.get(); }
 
 private:
+  void MakeCustomUI();
+  void FillViewRect();
   void AddBypassControl();
   void AddParamControl(int paramIdx);
   // The stored value of every parameter sent back to its host control.
   void SendParamsToControls();
 
   std::unique_ptr<EditorInterface> customUI;
-  Rect viewRect;
+  Rect viewRect{};
   CPlugInView* view = nullptr;
   std::unique_ptr<IPlugRTAS> plug;
   void* moduleHandle = nullptr;
