@@ -221,6 +221,34 @@ CPlugInView* IPlugProcess::CreateCPlugInView()
   }
 }
 
+void IPlugProcess::SetViewPort(CGrafPtr newPort)
+{
+  port = newPort;
+  CProcess::SetViewPort(port);
+  if (port)
+  {
+    if (customUI) OpenEditorInPortWindow();
+    return;
+  }
+  if (customUI) customUI->Close();
+  if (view) view->SetEnable(false);
+}
+
+// The offsets are fixed once, by the first port whose bounds' left and top are both 0 or
+// less; later ports open at the same place.
+void IPlugProcess::OpenEditorInPortWindow()
+{
+  WindowRef window = GetWindowFromPort(port);
+  Rect bounds{};
+  GetPortBounds(port, &bounds);
+  if (offsetX == 0 && offsetY == 0 && bounds.left <= 0 && bounds.top <= 0)
+  {
+    offsetX = static_cast<int16_t>(-bounds.left);
+    offsetY = static_cast<int16_t>(-bounds.top);
+  }
+  customUI->Open(window, offsetX, offsetY);
+}
+
 void IPlugProcess::MakeCustomUI()
 {
   customUI.reset(CreateIPlugCustomUI(this));
