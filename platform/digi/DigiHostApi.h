@@ -168,7 +168,9 @@ DIGI_API int32_t DigiIdle(int32_t instance);
 /* Host UI thread. The area the instance's views take in the window (top and left 0). */
 DIGI_API int32_t DigiGetViewRect(int32_t instance, DigiRect* rect);
 /* Host UI thread. Gives the port of the window the instance's views are shown in, which
- * opens the plug-in's editor there, or takes it away (null), which closes the editor. */
+ * opens the plug-in's editor there, or takes it away (null), which closes the editor. An
+ * editor still open when its instance is freed closes then: take the port away or free
+ * the instance before disposing of the window. */
 DIGI_API int32_t DigiSetViewPort(int32_t instance, struct OpaqueGrafPtr* port);
 /* Host UI thread. The host's request to draw an area of the window (coordinates within
  * -32768..32767): the views bound to the port draw it. DIGI_ERR_NO_PORT while no port is
