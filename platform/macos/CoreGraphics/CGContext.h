@@ -14,6 +14,13 @@
 // CGContextConvertSizeToDeviceSpace(1, 1) thus gives (s, s) in the first case and (s, -s)
 // in the second: its width is the backing scale.
 //
+// So an editor view of W x H points draws its image upright at its place both ways:
+//  - composited: translate (0, H), scale (1, -1), draw into (0, 0, W, H): the pane's area;
+//  - QuickDraw port: translate (bounds.left + DX, -bounds.top), draw into (0, 0, W, H): with
+//    the port's bounds at (0, 0) and a content H points high, the image fills the content's
+//    top H rows from column DX (DX centres it in a wider port); a port origin moved to
+//    (-L, -T) shifts it by (-L, +T) from there (left and up), as the arithmetic says.
+//
 // CGContextDrawImage draws the image's first row at the rectangle's maximum y in user space
 // (the image is upright in a y-up space; a y-down space must flip, translate (0, H) and
 // scale (1, -1), to see it upright). Every device pixel whose centre lies in the transformed
