@@ -201,9 +201,11 @@ EventTime GetCurrentEventTime();
 // time ran out, eventLoopQuitErr when QuitEventLoop ended it. On the stepped clock a
 // negative (forever) timeout runs only what is due now.
 OSStatus RunCurrentEventLoop(EventTimeout timeout);
+// Any thread: the running loop ends at its next look.
 OSStatus QuitEventLoop(EventLoopRef loop);
 // Runs until QuitApplicationEventLoop (on the stepped clock: what is due now).
 void RunApplicationEventLoop();
+// Any thread.
 void QuitApplicationEventLoop();
 
 // Timers fire first at installation time + fireDelay, then every interval (0: once). A

@@ -336,7 +336,7 @@ void PaintPendingWindows()
 {
   std::vector<WindowRef> pending;
   ForEachWindow([&pending](WindowRef window) {
-    if (window->needsPaint)
+    if (window->needsPaint && window->visible)
       pending.push_back(window);
   });
   for (WindowRef window : pending)
