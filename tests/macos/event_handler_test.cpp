@@ -187,3 +187,30 @@ TEST_F(EventHandlerTest, EventsCountAsLiveUntilTheLastRelease)
 }
 
 }  // namespace
+
+namespace
+{
+
+OSStatus DisposesTheWindow(EventHandlerCallRef, EventRef, void* data)
+{
+  DisposeWindow(static_cast<WindowRef>(data));
+  return eventNotHandledErr;
+}
+
+class WindowClosingTest : public MacPlatformFixture
+{
+};
+
+TEST_F(WindowClosingTest, AHandlerMayDisposeItsWindowWhileTheEventIsDispatched)
+{
+  macos::WindowSpec spec;
+  WindowRef window = macos::CreateHostWindow(spec);
+  EventHandlerRef handler = nullptr;
+  InstallEventHandler(GetWindowEventTarget(window), DisposesTheWindow, 1, &kClick, window, &handler);
+  macos::ScriptedUser::PostClick(window, HIPoint{5, 5});
+  macos::RunUntilIdle();
+  EXPECT_EQ(nullptr, GetWindowPort(window));
+  EXPECT_EQ(0u, macos::PendingEventCount());
+}
+
+}  // namespace
