@@ -3,6 +3,7 @@
 #include "CProcessGroup.h"
 #include "FicHostEngine.h"
 #include "IGraphics.h"
+#include "IPlugCustomUI.h"
 #include "IPlugDigiView.h"
 #include "IPlugRTAS.h"
 #include "fourcc.h"
@@ -190,7 +191,8 @@ void IPlugProcess::DoTokenIdle()
 void IPlugProcess::GetViewRect(Rect* rect)
 {
   if (!plug) return;
-  if (customUI) customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
+  if (!customUI) MakeCustomUI();
+  FillViewRect();
   *rect = viewRect;
 }
 
@@ -200,7 +202,11 @@ CPlugInView* IPlugProcess::CreateCPlugInView()
   std::unique_ptr<CNoResourceView> root;
   try
   {
-    if (customUI) customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
+    if (!customUI)
+    {
+      MakeCustomUI();
+      FillViewRect();
+    }
     root = std::make_unique<CNoResourceView>();
     root->SetSize(viewRect.right, viewRect.bottom);
     view = root->AddView2(kDigiViewDescription, 0, 0, viewRect.right, viewRect.bottom, false);
@@ -213,6 +219,44 @@ CPlugInView* IPlugProcess::CreateCPlugInView()
     view = nullptr;
     return nullptr;
   }
+}
+
+void IPlugProcess::SetViewPort(CGrafPtr newPort)
+{
+  port = newPort;
+  CProcess::SetViewPort(port);
+  if (port)
+  {
+    if (customUI) OpenEditorInPortWindow();
+    return;
+  }
+  if (customUI) customUI->Close();
+  if (view) view->SetEnable(false);
+}
+
+// The offsets are fixed once, by the first port whose bounds' left and top are both 0 or
+// less; later ports open at the same place.
+void IPlugProcess::OpenEditorInPortWindow()
+{
+  WindowRef window = GetWindowFromPort(port);
+  Rect bounds{};
+  GetPortBounds(port, &bounds);
+  if (offsetX == 0 && offsetY == 0 && bounds.left <= 0 && bounds.top <= 0)
+  {
+    offsetX = static_cast<int16_t>(-bounds.left);
+    offsetY = static_cast<int16_t>(-bounds.top);
+  }
+  customUI->Open(window, offsetX, offsetY);
+}
+
+void IPlugProcess::MakeCustomUI()
+{
+  customUI.reset(CreateIPlugCustomUI(this));
+}
+
+void IPlugProcess::FillViewRect()
+{
+  customUI->GetRect(&viewRect.left, &viewRect.top, &viewRect.right, &viewRect.bottom);
 }
 
 int IPlugProcess::GetHostVersion()

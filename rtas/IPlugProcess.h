@@ -37,8 +37,17 @@ public:
   void ProcessRestoreResourceFile(short previous) override;
 
   // The library's calls, inside the group critical section.
+  // Host UI thread: the host gives the port of its window (the editor opens there, at
+  // the offset fixed by the first port whose bounds' left and top are both 0 or less) or
+  // takes it away (null: the editor closes and the adapter's view is disabled).
+  void SetViewPort(CGrafPtr port) override;
+  // The editor's size (top 0, left 0, bottom its height, right its width); makes the
+  // editor bridge when there is none. Untouched without a plug-in.
   void GetViewRect(Rect* rect) override;
   void DoTokenIdle() override;
+  // The view tree the library owns: a root of the editor's size holding the adapter's
+  // view, bound to the editor bridge (made when there is none). Null without a plug-in
+  // or when anything fails, with the bridge then deleted.
   CPlugInView* CreateCPlugInView() override;
   ComponentResult SetControlHighliteInfo(long, short, short) override { return kNoErr; }
   // The control of the parameter last clicked for automation in the editor (0 for none);
@@ -74,18 +83,25 @@ public:
   void ResizeGraphics(int width, int height, int n);
 
   CPlugInView* GetView() const { return view; }
+  EditorInterface* GetCustomUI() const { return customUI.get(); }
 
 protected:
   IPlugRTAS* RTASPlug() const { return plug.get(); }
 
 private:
+  void MakeCustomUI();
+  void FillViewRect();
+  void OpenEditorInPortWindow();
   void AddBypassControl();
   void AddParamControl(int paramIdx);
   // The stored value of every parameter sent back to its host control.
   void SendParamsToControls();
 
+  CGrafPtr port = nullptr;
   std::unique_ptr<EditorInterface> customUI;
-  Rect viewRect;
+  Rect viewRect{};
+  int16_t offsetX = 0;
+  int16_t offsetY = 0;
   CPlugInView* view = nullptr;
   std::unique_ptr<IPlugRTAS> plug;
   void* moduleHandle = nullptr;

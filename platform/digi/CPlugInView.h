@@ -1,6 +1,7 @@
 #pragma once
 // The host's view tree of a process: views placed in the process's window area, a root
-// view without resources that owns the views added to it, and enabling for input.
+// view without resources that owns the views added to it, enabling, and the window port
+// the tree is bound to while the host shows it. All on the host's user-interface thread.
 #include "FicTypes.h"
 
 #include <memory>
@@ -21,12 +22,21 @@ public:
   void SetEnable(bool enable) { enabled = enable; }
   bool IsEnabled() const { return enabled; }
 
+  // The library binds a view to the port of the window it is shown in, which enables
+  // it, and unbinds it (null) when the window is taken away.
+  virtual void BindToPort(CGrafPtr port);
+  CGrafPtr GetBoundPort() const { return port; }
+  // The library's drawing of a tree: a view bound to a port and enabled draws the area
+  // (into its bound port).
+  virtual void DrawTree(Rect* area);
+
   void SetBounds(int x, int y, int width, int height);
   const Rect& GetBounds() const { return bounds; }
 
 private:
-  Rect bounds;
+  Rect bounds{};
   bool enabled = true;
+  CGrafPtr port = nullptr;
 };
 
 class CCustomView : public CPlugInView
@@ -46,6 +56,10 @@ public:
 
   int NumViews() const { return static_cast<int>(views.size()); }
   CPlugInView* GetView(int index) const;
+
+  // The root and every view added to it.
+  void BindToPort(CGrafPtr port) override;
+  void DrawTree(Rect* area) override;
 
 private:
   std::vector<std::unique_ptr<CPlugInView>> views;

@@ -145,6 +145,25 @@ CPlugInView* CProcess::CreateCPlugInView()
   return new CNoResourceView;
 }
 
+void CProcess::SetViewPort(CGrafPtr port)
+{
+  viewPort = port;
+  if (viewTree) viewTree->BindToPort(port);
+}
+
+void CProcess::AttachViewTree(CPlugInView* root)
+{
+  viewTree = root;
+  if (viewTree) viewTree->BindToPort(viewPort);
+}
+
+bool CProcess::DrawViews(Rect* area)
+{
+  if (!viewPort) return false;
+  if (viewTree) viewTree->DrawTree(area);
+  return true;
+}
+
 ComponentResult CProcess::GetNumChunks(long* count)
 {
   *count = 0;

@@ -71,6 +71,15 @@ public:
   // Views: the editor's size and the view tree the library owns.
   virtual void GetViewRect(Rect*) {}
   virtual CPlugInView* CreateCPlugInView();
+  // The host gives the port of the window the views show in, or takes it away (null):
+  // the view tree is bound to it. Host UI thread.
+  virtual void SetViewPort(CGrafPtr port);
+  CGrafPtr GetViewPort() const { return viewPort; }
+  // The tree made by CreateCPlugInView, which the library owns (null to forget it).
+  void AttachViewTree(CPlugInView* root);
+  // The host's draw request for an area of the window: the view tree draws it. False
+  // when no port is given. Host UI thread.
+  bool DrawViews(Rect* area);
 
   // Settings chunks; the library offers none of its own.
   virtual ComponentResult GetNumChunks(long* count);
@@ -125,4 +134,6 @@ private:
   std::atomic<int32_t> changeCounter{0};
   std::mutex tokenMutex;
   std::vector<ControlToken> tokens;
+  CPlugInView* viewTree = nullptr;  // not owned
+  CGrafPtr viewPort = nullptr;
 };

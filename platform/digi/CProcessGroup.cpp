@@ -78,6 +78,7 @@ ComponentResult CProcessGroup::CreateInstance(int typeIndex, int32_t sampleRate,
   process->EffectInit();
   std::unique_ptr<CPlugInView> rootView(process->CreateCPlugInView());
   if (!rootView) return DIGI_ERR_INSTANCE_INIT;
+  process->AttachViewTree(rootView.get());
   *handle = registry.Add(std::move(process), renderer, std::move(rootView), type);
   return kNoErr;
 }

@@ -126,6 +126,24 @@ int32_t WithHostRecord(int32_t instance, const void* bytes, int32_t length, Body
   });
 }
 
+bool FitsQuickDraw(int32_t coordinate)
+{
+  return coordinate >= INT16_MIN && coordinate <= INT16_MAX;
+}
+
+// The host's rectangle as the library's; false when a coordinate does not fit.
+bool ToQuickDrawRect(const DigiRect& host, Rect* rect)
+{
+  if (!FitsQuickDraw(host.top) || !FitsQuickDraw(host.left) || !FitsQuickDraw(host.bottom) ||
+      !FitsQuickDraw(host.right))
+    return false;
+  rect->top = static_cast<int16_t>(host.top);
+  rect->left = static_cast<int16_t>(host.left);
+  rect->bottom = static_cast<int16_t>(host.bottom);
+  rect->right = static_cast<int16_t>(host.right);
+  return true;
+}
+
 int32_t RenderChecked(CEffectGroup& group, int32_t instance, float** inputs, float** outputs, int32_t frames,
                       int32_t connectedInputs, int32_t connectedOutputs)
 {
@@ -167,6 +185,7 @@ DIGI_API const char* DigiErrorText(int32_t code)
   case DIGI_ERR_TOO_MANY_INSTANCES: return "too many instances";
   case DIGI_ERR_BAD_EFFECT_TYPE: return "no such effect type";
   case DIGI_ERR_BAD_INDEX: return "index out of range";
+  case DIGI_ERR_NO_PORT: return "no window port given";
   case DIGI_ERR_INSTANCE_INIT: return "the instance could not be initialised";
   case DIGI_ERR_BAD_CONTROL: return "no such control";
   case DIGI_ERR_NO_PROCESS: return "no such instance";
@@ -479,6 +498,37 @@ DIGI_API int32_t DigiIdle(int32_t instance)
   return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) {
     process.DoTokenIdle();
     return DIGI_OK;
+  });
+}
+
+// Host UI thread.
+DIGI_API int32_t DigiGetViewRect(int32_t instance, DigiRect* rect)
+{
+  if (!rect) return DIGI_ERR_BAD_ARGUMENT;
+  return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) {
+    Rect viewRect{};
+    process.GetViewRect(&viewRect);
+    *rect = DigiRect{viewRect.top, viewRect.left, viewRect.bottom, viewRect.right};
+    return DIGI_OK;
+  });
+}
+
+// Host UI thread.
+DIGI_API int32_t DigiSetViewPort(int32_t instance, struct OpaqueGrafPtr* port)
+{
+  return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) {
+    process.SetViewPort(port);
+    return DIGI_OK;
+  });
+}
+
+// Host UI thread.
+DIGI_API int32_t DigiDrawView(int32_t instance, const DigiRect* area)
+{
+  Rect drawArea;
+  if (!area || !ToQuickDrawRect(*area, &drawArea)) return DIGI_ERR_BAD_ARGUMENT;
+  return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) {
+    return process.DrawViews(&drawArea) ? DIGI_OK : DIGI_ERR_NO_PORT;
   });
 }
 

@@ -31,6 +31,7 @@ extern "C" {
 #define DIGI_ERR_TOO_MANY_INSTANCES (-7007)
 #define DIGI_ERR_BAD_EFFECT_TYPE (-7008)   /* no effect type at that index */
 #define DIGI_ERR_BAD_INDEX (-7009)         /* a list text index out of range */
+#define DIGI_ERR_NO_PORT (-7010)           /* the instance's views have no window port */
 #define DIGI_ERR_INSTANCE_INIT (-7053)     /* the instance could not be initialised */
 #define DIGI_ERR_BAD_CONTROL (-7101)       /* no control with that number */
 #define DIGI_ERR_NO_PROCESS (-7126)        /* no instance with that handle */
@@ -74,6 +75,17 @@ typedef struct DigiEffectTypeInfo {
   int32_t inputChannels;      /* channel counts of the stem formats */
   int32_t outputChannels;
 } DigiEffectTypeInfo;
+
+/* A rectangle of the window in pixels; right and bottom exclusive. */
+typedef struct DigiRect {
+  int32_t top;
+  int32_t left;
+  int32_t bottom;
+  int32_t right;
+} DigiRect;
+
+/* The window port the host shows an instance's views in (a QuickDraw port). */
+struct OpaqueGrafPtr;
 
 typedef struct DigiControlInfo {
   char name[DIGI_NAME_LENGTH]; /* may hold several lines, longest first, joined by '\n' */
@@ -152,6 +164,18 @@ DIGI_API int32_t DigiGetChangeCount(int32_t instance, int32_t* count);
 
 /* Host idle: delivers queued control tokens, then lets the plug-in idle. */
 DIGI_API int32_t DigiIdle(int32_t instance);
+
+/* Host UI thread. The area the instance's views take in the window (top and left 0). */
+DIGI_API int32_t DigiGetViewRect(int32_t instance, DigiRect* rect);
+/* Host UI thread. Gives the port of the window the instance's views are shown in, which
+ * opens the plug-in's editor there, or takes it away (null), which closes the editor. An
+ * editor still open when its instance is freed closes then: take the port away or free
+ * the instance before disposing of the window. */
+DIGI_API int32_t DigiSetViewPort(int32_t instance, struct OpaqueGrafPtr* port);
+/* Host UI thread. The host's request to draw an area of the window (coordinates within
+ * -32768..32767): the views bound to the port draw it. DIGI_ERR_NO_PORT while no port is
+ * given. */
+DIGI_API int32_t DigiDrawView(int32_t instance, const DigiRect* area);
 
 /* The plug-in's current meter reading (0 for a plug-in without one). */
 DIGI_API int32_t DigiGetMeterReading(int32_t instance, double* reading);

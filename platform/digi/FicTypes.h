@@ -1,7 +1,10 @@
 #pragma once
-// Records the host and the plug-in library exchange: result codes, QuickDraw rectangles
-// and points, the settings chunk record and the host token record.
+// Records the host and the plug-in library exchange: result codes, the settings chunk
+// record and the host token record. Rectangles, points and window ports are the
+// system's (QuickDraw).
 #include "DigiHostApi.h"
+#include "MacTypes.h"
+#include "QuickDraw/QuickDraw.h"
 
 #include <cstdint>
 
@@ -10,21 +13,6 @@ using ProcessCreator = class CEffectProcess* (*)();
 
 constexpr ComponentResult kNoErr = DIGI_OK;
 constexpr int32_t kNoControl = 0;
-
-// QuickDraw rectangle and point, 16-bit coordinates.
-struct Rect
-{
-  int16_t top = 0;
-  int16_t left = 0;
-  int16_t bottom = 0;
-  int16_t right = 0;
-};
-
-struct Point
-{
-  int16_t v = 0;
-  int16_t h = 0;
-};
 
 // The header of a settings chunk as the host stores it; the body follows at
 // kChunkHeaderSize. Native byte order.

@@ -57,6 +57,7 @@ void ProcessRegistry::Free(Slot& slot)
 {
   slot.handle.store(0, std::memory_order_release);
   slot.renderer.store(nullptr, std::memory_order_release);
+  slot.process->AttachViewTree(nullptr);
   delete slot.rootView;
   slot.rootView = nullptr;
   delete slot.process;

@@ -1,6 +1,6 @@
 #include "TestGroup.h"
 
-#include "CPlugInView.h"
+#include "ViewFactory.h"
 #include "fourcc.h"
 
 #include <algorithm>
@@ -12,6 +12,11 @@ std::atomic<TestGroup::Creator> nextCreator{TestGroup::Creator::Rtas};
 CEffectProcess* NewTestProcess()
 {
   return new TestProcess;
+}
+
+CPlugInView* NewDrawingView()
+{
+  return new DrawingView;
 }
 
 CEffectProcess* NewPlainProcess()
@@ -57,6 +62,7 @@ void TestGroup::CreateEffectTypes()
   type->DefineStemFormats(0, 1, -1);
   type->AttachEffectProcessCreator(CreatorFor(creator), nullptr);
   AddEffectType(type);
+  AddNewViewProc("DrawingView", NewDrawingView);
 }
 
 void TestProcess::EffectInit()
@@ -78,4 +84,24 @@ void TestProcess::RenderAudio(float** inputs, float** outputs, long nFrames)
   const long channels = std::min(GetNumInputs(), GetNumOutputs());
   for (long ch = 0; ch < channels; ++ch) std::copy(inputs[ch], inputs[ch] + nFrames, outputs[ch]);
   blocks.fetch_add(1);
+}
+
+CPlugInView* TestProcess::CreateCPlugInView()
+{
+  auto* root = new CNoResourceView;
+  root->SetSize(2 * kViewWidth, kViewHeight);
+  root->AddView2("!DrawingView[('NoID')]", 0, 0, kViewWidth, kViewHeight, false);
+  root->AddView2("!DrawingView[('NoID')]", kViewWidth, 0, kViewWidth, kViewHeight, false);
+  return root;
+}
+
+void TestProcess::GetViewRect(Rect* rect)
+{
+  *rect = Rect{0, 0, kViewHeight, 2 * kViewWidth};
+}
+
+void TestProcess::SetViewPort(CGrafPtr port)
+{
+  if (viewPortThrows) throw std::runtime_error("no port today");
+  CEffectProcess::SetViewPort(port);
 }

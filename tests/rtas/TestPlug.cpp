@@ -1,6 +1,9 @@
 #include "TestPlug.h"
 
+#include "IStockControls.h"
 #include "PlugConfig.h"
+#include "RecordingGraphics.h"
+#include "TestControl.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -30,6 +33,32 @@ TestPlug::TestPlug(Layout layout)
   else
     InitQuorlinParams();
   MakePresetFromDefaultParam("Default");
+  if (layout == Layout::WithEditor) MakeEditor();
+}
+
+TestPlug::~TestPlug()
+{
+  if (GetGUI()) GetGUI()->CloseThread();
+}
+
+void TestPlug::MakeEditor()
+{
+  auto* editor = new RecordingGraphics(this, kEditorWidth, kEditorHeight);
+  editor->AttachPanelBackground(&COLOR_GRAY);
+  editor->AttachControl(new TestControl(this, IRECT(10, 10, 50, 50), 3));
+  editor->AttachControl(new TestControl(this, IRECT(60, 10, 90, 200)));
+  AttachGraphics(editor);
+}
+
+RecordingGraphics* TestPlug::Editor() const
+{
+  return dynamic_cast<RecordingGraphics*>(GetGUI());
+}
+
+void TestPlug::OnGUIOpen()
+{
+  RecordingGraphics* editor = Editor();
+  guiOpens.push_back({editor && editor->WindowIsOpen(), editor ? editor->DirtyControls() : 0});
 }
 
 void TestPlug::InitQuorlinParams()
@@ -86,6 +115,7 @@ void TestPlug::ProcessDoubleReplacing(double** inputs, double** outputs, int nFr
     for (int s = 0; s < nFrames; ++s) outputs[ch][s] = kGain * inputs[ch][s];
   }
   if (nFrames > 0) firstSampleOfInput1.store(inputs[1][0]);
+  if (layout == Layout::WithEditor && nFrames > 0) GetGUI()->SetControlFromPlug(kMeterControl, 0.5 + 0.25 * inputs[0][0]);
   lastFrames.store(nFrames);
   blocks.fetch_add(1);
 }

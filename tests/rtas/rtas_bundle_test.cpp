@@ -2,6 +2,7 @@
 // found by name.
 #include "DigiHostApi.h"
 #include "LoadedModule.h"
+#include "Scripted/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ TEST(RtasBundle, EntryPointsAreExportedAndWork)
                            "DigiSetControlValue", "DigiGetControlValue", "DigiControlValueFromNumber",
                            "DigiNumberFromControlValue", "DigiTouchControl", "DigiReleaseControl", "DigiGetNumChunks",
                            "DigiGetIndexedChunkId", "DigiGetChunk", "DigiSetChunk", "DigiCompareChunk",
-                           "DigiGetChangeCount", "DigiIdle", "DigiGetMeterReading"})
+                           "DigiGetChangeCount", "DigiIdle", "DigiGetMeterReading", "DigiGetViewRect",
+                           "DigiSetViewPort", "DigiDrawView"})
   {
     EXPECT_NE(dlsym(module.get(), name), nullptr) << name;
   }
@@ -44,4 +46,34 @@ TEST(RtasBundle, EntryPointsAreExportedAndWork)
   ASSERT_EQ(chunkSize(instance, 0x4B563034, &size), DIGI_OK);
   EXPECT_EQ(size, 168);
   EXPECT_EQ(unload(), DIGI_OK);
+}
+
+// The view calls of the loaded bundle with the port of a window the host made: draw
+// requests are taken while the port is given, and only then.
+TEST(RtasBundle, TheHostsWindowPortReachesTheBundle)
+{
+  LoadedModule module(dlopen(TEST_BUNDLE_PATH, RTLD_NOW | RTLD_LOCAL));
+  ASSERT_NE(module, nullptr) << dlerror();
+  auto* load = EntryPoint<decltype(DigiLoad)>(module.get(), "DigiLoad");
+  auto* unload = EntryPoint<decltype(DigiUnload)>(module.get(), "DigiUnload");
+  auto* create = EntryPoint<decltype(DigiCreateInstance)>(module.get(), "DigiCreateInstance");
+  auto* setViewPort = EntryPoint<decltype(DigiSetViewPort)>(module.get(), "DigiSetViewPort");
+  auto* drawView = EntryPoint<decltype(DigiDrawView)>(module.get(), "DigiDrawView");
+  ASSERT_TRUE(load && unload && create && setViewPort && drawView);
+  WindowRef window = macos::CreateHostWindow(macos::WindowSpec());
+  CGrafPtr port = GetWindowPort(window);
+  const long violations = macos::ThreadViolationCount();
+
+  ASSERT_EQ(load(), DIGI_OK);
+  int32_t instance = 0;
+  ASSERT_EQ(create(0, 44100, 64, 0, &instance), DIGI_OK);
+  const DigiRect area{0, 0, 10, 10};
+  EXPECT_EQ(drawView(instance, &area), DIGI_ERR_NO_PORT);
+  ASSERT_EQ(setViewPort(instance, port), DIGI_OK);
+  EXPECT_EQ(drawView(instance, &area), DIGI_OK);
+  ASSERT_EQ(setViewPort(instance, nullptr), DIGI_OK);
+  EXPECT_EQ(drawView(instance, &area), DIGI_ERR_NO_PORT);
+  EXPECT_EQ(unload(), DIGI_OK);
+  EXPECT_EQ(macos::ThreadViolationCount(), violations);
+  DisposeWindow(window);
 }

@@ -500,7 +500,8 @@ TEST_F(RtasFixture, ViewTreeHoldsTheAdapterViewWithoutEditor)
   auto* view = dynamic_cast<IPlugDigiView*>(root->GetView(0));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view, ProcessOf(instance).GetView());
-  EXPECT_EQ(view->GetCustomUI(), nullptr);
+  ASSERT_NE(view->GetCustomUI(), nullptr);
+  EXPECT_EQ(view->GetCustomUI(), ProcessOf(instance).GetCustomUI());
   Rect rect{1, 2, 3, 4};
   ProcessOf(instance).GetViewRect(&rect);
   EXPECT_EQ(rect.bottom, 0);

@@ -1,8 +1,10 @@
-// Rendering on one thread while other host threads automate controls and save, restore
-// and compare the settings chunk: the instance mutex orders them; no library lock is
-// taken by the render thread. The threads run as the sides of a race, so they surely
-// overlap.
+// Rendering on one thread while other host threads automate controls, save, restore
+// and compare the settings chunk, or open, draw and close the editor: the instance mutex
+// orders them; no library lock is taken by the render thread. The threads run as the
+// sides of a race, so they surely overlap.
+#include "RecordingGraphics.h"
 #include "RtasFixture.h"
+#include "Scripted/Screen.h"
 #include "ThreadRace.h"
 #include "fourcc.h"
 
@@ -18,10 +20,12 @@ constexpr int kRounds = 300;
 constexpr int kFrames = 64;
 constexpr int32_t kChunkId = FourCC("KV04");
 
-// The render thread and two other threads.
+// The render thread and the other threads, two unless said otherwise.
 struct Race
 {
-  ThreadRace sides{3};
+  explicit Race(int threads = 3) : sides(threads) {}
+
+  ThreadRace sides;
   std::atomic<int> failures{0};
 
   void Check(int32_t result)
@@ -60,6 +64,19 @@ void SaveAndRestoreChunk(Race& race, int32_t instance)
   race.Check(DigiCompareChunk(instance, record.data(), written, &equal));
   race.Check(DigiSetChunk(instance, kChunkId, record.data(), written));
   race.Check(DigiIdle(instance));
+}
+
+// One round of the host's user-interface thread: the editor's size, the window port
+// given, a draw request, the editor's timer tick and paint, the port taken away.
+void ShowAndCloseEditor(Race& race, int32_t instance, CGrafPtr port, RecordingGraphics& editor)
+{
+  DigiRect rect{};
+  race.Check(DigiGetViewRect(instance, &rect));
+  race.Check(DigiSetViewPort(instance, port));
+  race.Check(DigiDrawView(instance, &rect));
+  IRECT dirty;
+  if (editor.IsDirty(&dirty)) editor.Draw(&dirty);
+  race.Check(DigiSetViewPort(instance, nullptr));
 }
 
 void EditParameter(TestPlug& plug, int step)
@@ -129,4 +146,29 @@ TEST_F(RtasFixture, InstancesComeAndGoWhileAnotherRenders)
   first.join();
   second.join();
   EXPECT_EQ(race.failures.load(), 0);
+}
+
+// This test's own thread is the host's user-interface thread: it makes the window and
+// drives the editor while the render thread feeds the editor's meter.
+TEST_F(RtasFixture, EditorOpensDrawsAndClosesWhileRendering)
+{
+  TestPlug::SetNextLayout(TestPlug::Layout::WithEditor);
+  const int32_t instance = Create();
+  RecordingGraphics& editor = *PlugOf(instance).Editor();
+  WindowRef window = macos::CreateHostWindow(macos::WindowSpec());
+  CGrafPtr port = GetWindowPort(window);
+  macos::SetPortOrigin(port, -20, -30);
+  const long violations = macos::ThreadViolationCount();
+  Race race(2);
+  std::thread render([&] { race.Render(instance); });
+  race.Repeat([&](int) { ShowAndCloseEditor(race, instance, port, editor); });
+  render.join();
+  EXPECT_EQ(race.failures.load(), 0);
+  EXPECT_GE(editor.opens.size(), static_cast<size_t>(kRounds));
+  EXPECT_EQ(editor.closes, static_cast<int>(editor.opens.size()));
+  EXPECT_EQ(editor.opens.back().x, 20);
+  EXPECT_EQ(editor.opens.back().y, 30);
+  EXPECT_EQ(macos::ThreadViolationCount(), violations);
+  EXPECT_EQ(DigiFreeInstance(instance), DIGI_OK);
+  DisposeWindow(window);
 }
