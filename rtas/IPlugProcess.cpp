@@ -156,6 +156,19 @@ ComponentResult IPlugProcess::GetControlDefaultValue(long control, long* value)
   return CProcess::GetControlDefaultValue(control, value);
 }
 
+bool IPlugProcess::GetControlDisplay(long control, long value, std::string& text, std::string& unit) const
+{
+  const CPluginControl* hostControl = GetControl(control);
+  if (!hostControl || control == GetMasterBypassControlIndex()) return false;
+  const IParam* param = plug->GetParam(static_cast<int>(control) - IPlugRTAS::kFirstParamControl);
+  if (!param) return false;
+  char display[IParam::kTextSize];
+  param->GetDisplayForHost(hostControl->NumberFromControl(static_cast<int32_t>(value)), false, display, true);
+  text = display;
+  unit = param->GetLabelForHost();
+  return true;
+}
+
 void IPlugProcess::ProcessTouchControl(long control)
 {
   TouchControl(control);

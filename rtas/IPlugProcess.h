@@ -28,6 +28,7 @@ public:
   ComponentResult SetControlValue(long control, long value) override;
   ComponentResult GetControlValue(long control, long* value) override;
   ComponentResult GetControlDefaultValue(long control, long* value) override;
+  bool GetControlDisplay(long control, long value, std::string& text, std::string& unit) const override;
   void SetEditor(void* editor) override;
   void ProcessTouchControl(long control) override;
   void ProcessReleaseControl(long control) override;

@@ -165,6 +165,15 @@ bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>
 
 std::string describeDefault(const PlugInInstance& instance, const ControlDescription& control)
 {
+  std::string text;
+  std::string unit;
+  if (instance.display(control.number, control.info.defaultValue, text, unit)) {
+    text = trimmed(text);
+    if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF) {
+      return "\"" + text + "\"";
+    }
+    return unit.empty() ? text : text + " " + trimmed(unit);
+  }
   double number = 0.0;
   const int32_t code = instance.library().entry().numberFromControlValue(instance.handle(), control.number,
                                                                          control.info.defaultValue, &number);
@@ -181,6 +190,13 @@ std::string describeDefault(const PlugInInstance& instance, const ControlDescrip
     return text.str();
   }
   return formatNumber(number);
+}
+
+std::string describeUnit(const PlugInInstance& instance, const ControlDescription& control)
+{
+  std::string text;
+  std::string unit;
+  return instance.display(control.number, control.info.defaultValue, text, unit) ? trimmed(unit) : std::string();
 }
 
 std::string describeRange(const ControlDescription& control)

@@ -28,8 +28,12 @@ bool numberFor(const ControlDescription& control, const std::string& text, doubl
 // The control's range or choices, for listings and messages.
 std::string describeRange(const ControlDescription& control);
 
-// The control's default as the host shows it: its list text, or its number with as many
+// The control's default as the plug-in shows it, with its unit; for a control the plug-in
+// shows no text of its own, as the host does: its list text, or its number with as many
 // decimals as the control's step has.
 std::string describeDefault(const PlugInInstance& instance, const ControlDescription& control);
+
+// The control's unit as the plug-in shows it; empty when it has none.
+std::string describeUnit(const PlugInInstance& instance, const ControlDescription& control);
 
 }  // namespace ControlSettings

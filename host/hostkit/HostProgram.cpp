@@ -193,9 +193,10 @@ bool Run::listParameters()
     if (control.number < PlugInInstance::kFirstParameterControl) {
       continue;
     }
-    out << std::left << std::setw(kParameterNameWidth) << control.name() << std::setw(kRangeWidth)
-        << ControlSettings::describeRange(control) << "default " << ControlSettings::describeDefault(instance, control)
-        << "\n";
+    const std::string unit = ControlSettings::describeUnit(instance, control);
+    const std::string range = ControlSettings::describeRange(control) + (unit.empty() ? "" : " " + unit);
+    out << std::left << std::setw(kParameterNameWidth) << control.name() << std::setw(kRangeWidth) << range
+        << "default " << ControlSettings::describeDefault(instance, control) << "\n";
   }
   return true;
 }

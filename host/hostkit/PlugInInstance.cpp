@@ -109,6 +109,17 @@ int32_t PlugInInstance::findControl(const std::string& name) const
   return 0;
 }
 
+bool PlugInInstance::display(int32_t control, int32_t value, std::string& text, std::string& unit) const
+{
+  DigiControlDisplay shown {};
+  if (e.getControlDisplay(instance, control, value, &shown) != DIGI_OK) {
+    return false;
+  }
+  text = shown.text;
+  unit = shown.unit;
+  return true;
+}
+
 bool PlugInInstance::setControl(int32_t control, int32_t value, std::string& error) const
 {
   const int32_t result = e.setControlValue(instance, control, value);

@@ -47,6 +47,8 @@ public:
   // A host's automation gesture: touch, new value, release.
   bool automate(int32_t control, int32_t value, std::string& error) const;
   bool controlValue(int32_t control, int32_t& value) const;
+  // The plug-in's own text and unit for a control value; false when it has none.
+  bool display(int32_t control, int32_t value, std::string& text, std::string& unit) const;
   bool setBypass(bool on, std::string& error) const;
   double meterReading() const;
 

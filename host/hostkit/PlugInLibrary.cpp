@@ -79,6 +79,7 @@ bool PlugInLibrary::findEntryPoints(std::string& error)
          lookUp(module, "DigiGetControlCount", e.getControlCount, error) &&
          lookUp(module, "DigiGetControlInfo", e.getControlInfo, error) &&
          lookUp(module, "DigiGetControlListText", e.getControlListText, error) &&
+         lookUp(module, "DigiGetControlDisplay", e.getControlDisplay, error) &&
          lookUp(module, "DigiSetControlValue", e.setControlValue, error) &&
          lookUp(module, "DigiGetControlValue", e.getControlValue, error) &&
          lookUp(module, "DigiControlValueFromNumber", e.controlValueFromNumber, error) &&

@@ -22,6 +22,7 @@ struct DigiEntryPoints
   decltype(&DigiGetControlCount) getControlCount = nullptr;
   decltype(&DigiGetControlInfo) getControlInfo = nullptr;
   decltype(&DigiGetControlListText) getControlListText = nullptr;
+  decltype(&DigiGetControlDisplay) getControlDisplay = nullptr;
   decltype(&DigiSetControlValue) setControlValue = nullptr;
   decltype(&DigiGetControlValue) getControlValue = nullptr;
   decltype(&DigiControlValueFromNumber) controlValueFromNumber = nullptr;

@@ -3,6 +3,8 @@
 // and the real-time render call of an RTAS process.
 #include "CProcess.h"
 
+#include <string>
+
 class CEffectProcess : public virtual CProcess
 {
 public:
@@ -12,6 +14,12 @@ public:
   virtual void DisconnectSidechain() { SetSideChainFlag(false); }
   // The plug-in's current meter reading; 0 for a process without a meter. Any thread.
   virtual double GetMeterReading() const { return 0.0; }
+  // How the plug-in shows a control value: its text and its unit. False when the plug-in
+  // has no text of its own for that control. Host main thread.
+  virtual bool GetControlDisplay(long /*control*/, long /*value*/, std::string& /*text*/, std::string& /*unit*/) const
+  {
+    return false;
+  }
 };
 
 class CEffectProcessRTAS : public virtual CEffectProcess

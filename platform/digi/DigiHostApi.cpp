@@ -356,6 +356,20 @@ DIGI_API int32_t DigiGetControlListText(int32_t instance, int32_t controlIndex, 
   });
 }
 
+DIGI_API int32_t DigiGetControlDisplay(int32_t instance, int32_t controlIndex, int32_t value,
+                                       DigiControlDisplay* display)
+{
+  if (!display) return DIGI_ERR_BAD_ARGUMENT;
+  return WithControl(instance, controlIndex, [&](CEffectProcess& process, CPluginControl&) {
+    std::string text;
+    std::string unit;
+    if (!process.GetControlDisplay(controlIndex, value, text, unit)) return DIGI_ERR_BAD_INDEX;
+    CopyText(display->text, sizeof display->text, text.c_str());
+    CopyText(display->unit, sizeof display->unit, unit.c_str());
+    return DIGI_OK;
+  });
+}
+
 DIGI_API int32_t DigiSetControlValue(int32_t instance, int32_t controlIndex, int32_t value)
 {
   return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) {

@@ -87,6 +87,12 @@ typedef struct DigiRect {
 /* The window port the host shows an instance's views in (a QuickDraw port). */
 struct OpaqueGrafPtr;
 
+/* How the plug-in shows one control value. */
+typedef struct DigiControlDisplay {
+  char text[DIGI_NAME_LENGTH];
+  char unit[DIGI_NAME_LENGTH]; /* empty when the value has none */
+} DigiControlDisplay;
+
 typedef struct DigiControlInfo {
   char name[DIGI_NAME_LENGTH]; /* may hold several lines, longest first, joined by '\n' */
   int32_t id;                  /* four-character code */
@@ -135,6 +141,10 @@ DIGI_API int32_t DigiGetControlInfo(int32_t instance, int32_t control, DigiContr
 DIGI_API int32_t DigiGetControlListText(int32_t instance, int32_t control, int32_t index,
                                         char* text, int32_t capacity);
 /* The host's automation: stores the value and hands it to the plug-in at once. */
+/* Host main thread. The plug-in's own text and unit for a control value;
+ * DIGI_ERR_BAD_INDEX when the plug-in shows that control with no text of its own. */
+DIGI_API int32_t DigiGetControlDisplay(int32_t instance, int32_t control, int32_t value,
+                                       DigiControlDisplay* display);
 DIGI_API int32_t DigiSetControlValue(int32_t instance, int32_t control, int32_t value);
 DIGI_API int32_t DigiGetControlValue(int32_t instance, int32_t control, int32_t* value);
 /* A control value from a number in the control's own range and back, as the control converts. */

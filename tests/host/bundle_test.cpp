@@ -163,6 +163,34 @@ TEST(HostControls, BadControlNumbersAreRefused)
   EXPECT_EQ(entry().setControlValue(instance->handle(), kLastControl + 1, 0), DIGI_ERR_BAD_CONTROL);
 }
 
+TEST(HostControls, ValuesAsThePlugInShowsThemWithTheirUnits)
+{
+  auto instance = makeInstance();
+  struct Case
+  {
+    int32_t control;
+    int32_t value;
+    const char* text;
+    const char* unit;
+  };
+  const Case table[] = {
+    {kDry, kControlMax, "0.0", "dB"},        {kDry, kControlMin, " -inf", "dB"},
+    {kDecay, kControlMax, "1.00", "sec."},   {kThreshold, kControlMin, "-1.00", ""},
+    {kMode, kControlMin, "Continuous", ""},
+  };
+  for (const Case& c : table) {
+    std::string text;
+    std::string unit;
+    ASSERT_TRUE(instance->display(c.control, c.value, text, unit)) << c.control;
+    EXPECT_EQ(text, c.text) << c.control;
+    EXPECT_EQ(unit, c.unit) << c.control;
+  }
+  DigiControlDisplay shown {};
+  EXPECT_EQ(entry().getControlDisplay(instance->handle(), kBypass, 0, &shown), DIGI_ERR_BAD_INDEX);
+  EXPECT_EQ(entry().getControlDisplay(instance->handle(), kLastControl + 1, 0, &shown), DIGI_ERR_BAD_CONTROL);
+  EXPECT_EQ(entry().getControlDisplay(instance->handle(), kDry, 0, nullptr), DIGI_ERR_BAD_ARGUMENT);
+}
+
 TEST(HostChunks, OneChunkOf168BytesWithTheLibraryHeader)
 {
   auto instance = makeInstance();

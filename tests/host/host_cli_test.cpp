@@ -122,11 +122,13 @@ TEST_F(HostCli, ListsTheParameters)
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("Threshold"), std::string::npos);
   EXPECT_NE(outcome.out.find("-1 to 1"), std::string::npos);
+  EXPECT_NE(outcome.out.find("-61 to 0 dB"), std::string::npos);
+  EXPECT_NE(outcome.out.find("0.05 to 1 sec."), std::string::npos);
   EXPECT_NE(outcome.out.find("\"Continuous\", \"Clipping\""), std::string::npos);
   EXPECT_NE(outcome.out.find("Dummy9"), std::string::npos);
 }
 
-TEST_F(HostCli, ListsEachParametersDefaultAsTheHostShowsIt)
+TEST_F(HostCli, ListsEachParametersDefaultAndUnitAsThePlugInShowsThem)
 {
   const Outcome outcome = run({"--list-parameters"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -138,8 +140,8 @@ TEST_F(HostCli, ListsEachParametersDefaultAsTheHostShowsIt)
     defaults[line.substr(0, line.find("  "))] = line.substr(at + 8);
   }
   const std::map<std::string, std::string> expected = {
-    {"Dry", "-6.0"}, {"Wet", "-6.0"}, {"Threshold", "0.50"}, {"Sonification Type", "\"Clipping\""},
-    {"Decay", "1.00"}, {"Dummy1", "0.0"}, {"Dummy9", "0.0"},
+    {"Dry", "-6.0 dB"}, {"Wet", "-6.0 dB"}, {"Threshold", "0.50"}, {"Sonification Type", "\"Clipping\""},
+    {"Decay", "1.00 sec."}, {"Dummy1", "0.0"}, {"Dummy9", "0.0"},
   };
   for (const auto& [name, text] : expected) {
     EXPECT_EQ(defaults[name], text) << name;
