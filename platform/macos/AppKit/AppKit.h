@@ -1,0 +1,3 @@
+#pragma once
+#include "AppKit/NSApplication.h"
+#include "Foundation/Foundation.h"

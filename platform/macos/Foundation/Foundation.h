@@ -1,0 +1,5 @@
+#pragma once
+#include "Foundation/NSAutoreleasePool.h"
+#include "Foundation/NSBundle.h"
+#include "Foundation/NSObject.h"
+#include "Foundation/NSString.h"
