@@ -146,6 +146,8 @@ public:
   int GetMouseY() const { return mouseY; }
   int GetMouseOver() const { return mouseOver; }
   bool TooltipsEnabled() const { return enableTooltips; }
+  // Any thread: how many times the idle thread has called the plug-in's OnPlugIdle.
+  long IdleCallCount() const { return idleCalls.load(); }
 
 protected:
   // Index of the topmost control under (x, y) that is neither hidden nor greyed, or -1.
@@ -182,4 +184,5 @@ protected:
   std::condition_variable stopCondition;
   bool stopSignalled = false;
   std::atomic<bool> running{false};
+  std::atomic<long> idleCalls{0};
 };

@@ -1,6 +1,7 @@
 #include "DenormalFlush.h"
 #include "PlugConfig.h"
 #include "PlugHost.h"
+#include "Scripted/ScriptedUser.h"
 #include "signals.h"
 
 #include <gtest/gtest.h>
@@ -95,11 +96,18 @@ TEST(Quorlin, ParameterChangesTakeEffect)
   EXPECT_EQ(s.sonification.mode, Sonification::kContinuous);
 }
 
-TEST(Quorlin, AboutBoxWithoutEditorShowsNothingAndSucceeds)
+TEST(Quorlin, AboutBoxShowsTheIdentityOverTheEditorAndSucceeds)
 {
+  macos::ScriptedUser::Reset();
   const std::unique_ptr<Quorlin> plug = MakeQuorlin();
-  EXPECT_EQ(plug->GetGUI(), nullptr);
+  ASSERT_NE(plug->GetGUI(), nullptr);
   EXPECT_TRUE(plug->HostRequestingAboutBox());
+  ASSERT_EQ(macos::ScriptedUser::ShownAlerts().size(), 1u);
+  const macos::ScriptedUser::AlertRecord& shown = macos::ScriptedUser::ShownAlerts()[0];
+  EXPECT_EQ(shown.header, "Quorlin");
+  EXPECT_EQ(shown.message, "Publisher: KEVO\nBuild: Sep 29 2019\nVersion: 1.0.3\nFormat: RTAS\nArchitecture: x32");
+  EXPECT_FALSE(shown.hasAlternateButton);
+  macos::ScriptedUser::Reset();
 }
 
 TEST(Quorlin, ResetKeepsTheChainAtTheConstructionRate)
