@@ -1,6 +1,7 @@
 #pragma once
 // Images over a data provider (retained by the image; the pixels are read when drawn).
-// Supported: 8 bits per component, 32 bits per pixel, byte order default (or 32-bit big),
+// Supported: 8 bits per component, 32 bits per pixel, byte order default or 32-bit big
+// (the bytes as listed below) or 32-bit little (the bytes reversed),
 // alpha info none-skip-first (6: bytes X, R, G, B), none-skip-last (5: R, G, B, X),
 // first / premultiplied first (4 / 2: A, R, G, B) and last / premultiplied last (3 / 1:
 // R, G, B, A). Anything else, or a provider shorter than bytesPerRow x height, gives null.
@@ -28,6 +29,7 @@ enum : CGBitmapInfo
   kCGBitmapAlphaInfoMask = 0x1F,
   kCGBitmapByteOrderMask = 0x7000,
   kCGBitmapByteOrderDefault = 0,
+  kCGBitmapByteOrder32Little = 2 << 12,
   kCGBitmapByteOrder32Big = 4 << 12
 };
 
