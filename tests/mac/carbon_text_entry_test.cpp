@@ -206,14 +206,14 @@ TEST_F(CarbonTextEntry, ClickInsideTheFieldIsTheFieldsAndOutsideCommitsFirst)
   macos::ScriptedUser::PostClick(editor.window, editor.At(20, 10));
   macos::RunUntilIdle();
   EXPECT_NE(Field(), nullptr);
-  EXPECT_TRUE(free->calls.empty());
+  EXPECT_EQ(free->calls, std::vector<std::string>{"up 20 10 L....."});
   EXPECT_GE(next->Count(kEventClassMouse, kEventMouseDown), 2u);
 
   macos::ScriptedUser::PostMouseDown(editor.window, editor.At(220, 220));
   macos::RunUntilIdle();
   EXPECT_EQ(Field(), nullptr);
   EXPECT_EQ(free->texts, std::vector<std::string>{"abc"});
-  EXPECT_EQ(other->calls, std::vector<std::string>{"down 20 20 L....."});
+  EXPECT_EQ(other->calls, std::vector<std::string>{"down 220 220 L....."});
 }
 
 TEST_F(CarbonTextEntry, DragsAreSwallowedAndKeysLeftToTheField)
@@ -243,7 +243,7 @@ TEST_F(CarbonTextEntry, WheelCancelsTheEntryAndThenTurns)
   macos::RunUntilIdle();
   EXPECT_EQ(Field(), nullptr);
   EXPECT_TRUE(free->texts.empty());
-  EXPECT_EQ(other->calls, std::vector<std::string>{"wheel 1 20 20 L....W"});
+  EXPECT_EQ(other->calls, std::vector<std::string>{"wheel 1 220 220 L....W"});
 }
 
 TEST_F(CarbonTextEntry, DeactivationCancelsTheEntryAndTravelsOn)

@@ -186,11 +186,12 @@ TEST_F(CarbonView, DeactivationIsNeverHandled)
 }
 
 // A tick asks the surface what is dirty and has only that repainted; a clean tick paints
-// nothing.
+// nothing. (The pane lies at the content's origin: the offsets place the editor for the
+// mouse and the menus only.)
 TEST_F(CarbonView, TimerRepaintsWhatBecameDirty)
 {
   MacEditor::Tick();
-  ASSERT_EQ(macos::ReadWindowPixel(editor.window, kLeftOffset + 120, kTopOffset + 120),
+  ASSERT_EQ(macos::ReadWindowPixel(editor.window, 120, 120),
             (macos::PixelRGBA{0, 255, 0, 255}));
   const long paints = macos::PaintCount(editor.window);
   MacEditor::Tick();

@@ -6,8 +6,8 @@
 #include "IStockControls.h"
 #include "LoadedModule.h"
 #include "PlugConfig.h"
+#include "HostWindow.h"
 #include "PlugHost.h"
-#include "Scripted/Screen.h"
 #include "lice_png.h"
 
 #include <gtest/gtest.h>
@@ -68,24 +68,17 @@ class QuorlinEditorHosted : public PlugHost
 
 TEST_F(QuorlinEditorHosted, RenderingHandsTheMeterReadingToTheEditor)
 {
-  macos::UseSteppedClock();
   const int32_t instance = Create(44100, 512);
   IGraphics* gui = PlugOf(instance).GetGUI();
   ASSERT_NE(gui, nullptr);
-  macos::WindowSpec spec;
-  spec.width = 312;
-  spec.height = 296;
-  WindowRef window = macos::CreateHostWindow(spec);
-  gui->OpenWindow(window, nullptr, 0, 0);
+  HostWindow window(gui);
   const std::vector<float> x(4410, 0.5f);
   Render(instance, StereoFloat{x, x}, 441);
   const double reading = MeterReading(instance);
   EXPECT_DOUBLE_EQ(gui->GetControl(10)->GetValue(), reading);
-  const long paints = macos::PaintCount(window);
-  RunCurrentEventLoop(1.0 / 60);
-  EXPECT_GT(macos::PaintCount(window), paints);
-  gui->CloseWindow();
-  DisposeWindow(window);
+  const long paints = window.Paints();
+  HostWindow::Tick();
+  EXPECT_GT(window.Paints(), paints);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "DenormalFlush.h"
 #include "PlugConfig.h"
+#include "HostWindow.h"
 #include "PlugHost.h"
-#include "Scripted/ScriptedUser.h"
 #include "signals.h"
 
 #include <gtest/gtest.h>
@@ -98,16 +98,17 @@ TEST(Quorlin, ParameterChangesTakeEffect)
 
 TEST(Quorlin, AboutBoxShowsTheIdentityOverTheEditorAndSucceeds)
 {
-  macos::ScriptedUser::Reset();
+  ResetScriptedUser();
   const std::unique_ptr<Quorlin> plug = MakeQuorlin();
   ASSERT_NE(plug->GetGUI(), nullptr);
   EXPECT_TRUE(plug->HostRequestingAboutBox());
-  ASSERT_EQ(macos::ScriptedUser::ShownAlerts().size(), 1u);
-  const macos::ScriptedUser::AlertRecord& shown = macos::ScriptedUser::ShownAlerts()[0];
+  const std::vector<ShownAlert> alerts = ShownAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  const ShownAlert& shown = alerts[0];
   EXPECT_EQ(shown.header, "Quorlin");
   EXPECT_EQ(shown.message, "Publisher: KEVO\nBuild: Sep 29 2019\nVersion: 1.0.3\nFormat: RTAS\nArchitecture: x32");
   EXPECT_FALSE(shown.hasAlternateButton);
-  macos::ScriptedUser::Reset();
+  ResetScriptedUser();
 }
 
 TEST(Quorlin, ResetKeepsTheChainAtTheConstructionRate)

@@ -1,7 +1,7 @@
 // The render thread against host automation and meter reads on other threads.
+#include "HostWindow.h"
 #include "IGraphics.h"
 #include "PlugHost.h"
-#include "Scripted/Screen.h"
 #include "signals.h"
 
 #include <gtest/gtest.h>
@@ -72,15 +72,10 @@ TEST_F(QuorlinThreads, AutomationAndMeterReadsDuringRendering)
 // hands every block's meter reading to it and another thread automates the parameters.
 TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
 {
-  macos::UseSteppedClock();
   const int32_t instance = Create(44100, 256);
   IGraphics* gui = PlugOf(instance).GetGUI();
   ASSERT_NE(gui, nullptr);
-  macos::WindowSpec spec;
-  spec.width = 312;
-  spec.height = 296;
-  WindowRef window = macos::CreateHostWindow(spec);
-  gui->OpenWindow(window, nullptr, 0, 0);
+  HostWindow window(gui);
   const std::vector<double> x = Sine(4096, 220.0, 44100.0);
   const StereoFloat in = ToFloat(x, Negated(x));
   std::atomic<bool> stop{false};
@@ -103,15 +98,12 @@ TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
       changes.fetch_add(1);
     }
   });
-  const long paints = macos::PaintCount(window);
-  while (blocks.load() < 200 || changes.load() < 100 || macos::PaintCount(window) < paints + 30)
-    RunCurrentEventLoop(1.0 / 60);
+  const long paints = window.Paints();
+  while (blocks.load() < 200 || changes.load() < 100 || window.Paints() < paints + 30) HostWindow::Tick();
   stop.store(true);
   audio.join();
   automation.join();
-  gui->CloseWindow();
-  DisposeWindow(window);
-  EXPECT_EQ(macos::ThreadViolationCount(), 0);
+  EXPECT_EQ(HostWindow::ThreadViolations(), 0);
 }
 
 // The editor's idle thread calls the plug-in until it is stopped; the plug-in stops it before
