@@ -57,7 +57,7 @@ MenuRef IGraphicsCarbon::CreateMenu(IPopupMenu* menu)
     const IPopupMenuItem* item = menu->GetItem(i);
     if (item->flags & kMenuItemSeparator)
     {
-      AppendMenuItemTextWithCFString(ref, CFSTR(""), kMenuItemAttrSeparator, 0, nullptr);
+      AppendMenuItemTextWithCFString(ref, nullptr, kMenuItemAttrSeparator, 0, nullptr);
       continue;
     }
     const MenuItemIndex number = static_cast<MenuItemIndex>(i + 1);

@@ -167,50 +167,88 @@ void IGraphicsMac::CreateTextEntry(IControl* control, IText* text, IRECT* rect, 
 
 LICE_IBitmap* IGraphicsMac::OSLoadBitmap(int, const char* name) { return LoadImgFromResourceOSX(bundleId.Get(), name); }
 
-// A modal alert; the answer as a Windows message-box result (1 OK or yes, 7 no, 2 cancel).
-int IGraphicsMac::ShowMessageBox(const char* text, const char* caption, int type)
+namespace
 {
-  enum : int
+// A string the scope owns; null text gives none.
+class OwnedString
+{
+public:
+  explicit OwnedString(const char* text)
+    : ref(text ? CFStringCreateWithCString(nullptr, text, kCFStringEncodingMacRoman) : nullptr)
   {
-    kBoxOK = 0,
-    kBoxOKCancel = 1,
-    kBoxYesNoCancel = 3,
-    kBoxYesNo = 4
-  };
-  enum : int
+  }
+  // Over the caller's bytes, which stay the caller's.
+  static OwnedString Over(const char* text)
   {
-    kAnswerNone = 0,
-    kAnswerDefault = 1,
-    kAnswerOther = 2,
-    kAnswerAlternate = 7
-  };
-  CFStringRef defaultTitle = nullptr;
-  CFStringRef alternateTitle = nullptr;
-  CFStringRef otherTitle = nullptr;
+    return OwnedString(CFStringCreateWithCStringNoCopy(nullptr, text, kCFStringEncodingMacRoman, kCFAllocatorNull));
+  }
+  OwnedString(OwnedString&& other) noexcept : ref(other.ref) { other.ref = nullptr; }
+  ~OwnedString()
+  {
+    if (ref) CFRelease(ref);
+  }
+  OwnedString(const OwnedString&) = delete;
+  OwnedString& operator=(const OwnedString&) = delete;
+
+  CFStringRef Get() const { return ref; }
+
+private:
+  explicit OwnedString(CFStringRef ref) : ref(ref) {}
+  CFStringRef ref;
+};
+
+// Any other type has the one default button.
+enum EMessageBoxType : int
+{
+  kBoxOKCancel = 1,
+  kBoxYesNoCancel = 3,
+  kBoxYesNo = 4
+};
+
+// The answers as a Windows message box gives them.
+enum EMessageBoxAnswer : int
+{
+  kAnswerNone = 0,
+  kAnswerDefault = 1,
+  kAnswerOther = 2,
+  kAnswerAlternate = 7
+};
+
+struct ButtonTitles
+{
+  const char* defaultTitle;  // null: the system's
+  const char* alternateTitle;  // null: no button
+  const char* otherTitle;
+};
+
+ButtonTitles TitlesFor(int type)
+{
   switch (type)
   {
     case kBoxOKCancel:
-      alternateTitle = CFSTR("Cancel");
-      break;
+      return {nullptr, "Cancel", nullptr};
     case kBoxYesNoCancel:
-      defaultTitle = CFSTR("Yes");
-      alternateTitle = CFSTR("No");
-      otherTitle = CFSTR("Cancel");
-      break;
+      return {"Yes", "No", "Cancel"};
     case kBoxYesNo:
-      defaultTitle = CFSTR("Yes");
-      alternateTitle = CFSTR("No");
-      break;
+      return {"Yes", "No", nullptr};
     default:
-      break;
+      return {nullptr, nullptr, nullptr};
   }
-  CFStringRef header = CFStringCreateWithCStringNoCopy(nullptr, caption, kCFStringEncodingMacRoman, kCFAllocatorNull);
-  CFStringRef message = CFStringCreateWithCStringNoCopy(nullptr, text, kCFStringEncodingMacRoman, kCFAllocatorNull);
+}
+}  // namespace
+
+// A modal alert; the answer as a Windows message box gives it.
+int IGraphicsMac::ShowMessageBox(const char* text, const char* caption, int type)
+{
+  const ButtonTitles titles = TitlesFor(type);
+  const OwnedString defaultTitle(titles.defaultTitle);
+  const OwnedString alternateTitle(titles.alternateTitle);
+  const OwnedString otherTitle(titles.otherTitle);
+  const OwnedString header = OwnedString::Over(caption);
+  const OwnedString message = OwnedString::Over(text);
   CFOptionFlags response = kCFUserNotificationCancelResponse;
-  CFUserNotificationDisplayAlert(0, kCFUserNotificationNoteAlertLevel, nullptr, nullptr, nullptr, header, message,
-                                 defaultTitle, alternateTitle, otherTitle, &response);
-  if (header) CFRelease(header);
-  if (message) CFRelease(message);
+  CFUserNotificationDisplayAlert(0, kCFUserNotificationNoteAlertLevel, nullptr, nullptr, nullptr, header.Get(),
+                                 message.Get(), defaultTitle.Get(), alternateTitle.Get(), otherTitle.Get(), &response);
   switch (response)
   {
     case kCFUserNotificationDefaultResponse:

@@ -305,9 +305,15 @@ TEST_F(MacSurface, MessageBoxButtonsAndAnswers)
     EXPECT_EQ(shown.flags, kCFUserNotificationNoteAlertLevel);
     EXPECT_EQ(shown.defaultButton, c.defaultButton);
     EXPECT_EQ(shown.hasAlternateButton, c.alternateButton != nullptr);
-    if (c.alternateButton) EXPECT_EQ(shown.alternateButton, c.alternateButton);
+    if (c.alternateButton)
+    {
+      EXPECT_EQ(shown.alternateButton, c.alternateButton);
+    }
     EXPECT_EQ(shown.hasOtherButton, c.otherButton != nullptr);
-    if (c.otherButton) EXPECT_EQ(shown.otherButton, c.otherButton);
+    if (c.otherButton)
+    {
+      EXPECT_EQ(shown.otherButton, c.otherButton);
+    }
   }
 }
 
