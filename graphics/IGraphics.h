@@ -146,8 +146,9 @@ public:
   int GetMouseY() const { return mouseY; }
   int GetMouseOver() const { return mouseOver; }
   bool TooltipsEnabled() const { return enableTooltips; }
-  // Any thread: how many times the idle thread has called the plug-in's OnPlugIdle.
-  long IdleCallCount() const { return idleCalls.load(); }
+  // Any thread: how many times the idle thread has called the plug-in's OnPlugIdle. A plain
+  // count: reading it orders nothing else.
+  long IdleCallCount() const { return idleCalls.load(std::memory_order_relaxed); }
 
 protected:
   // Index of the topmost control under (x, y) that is neither hidden nor greyed, or -1.

@@ -107,8 +107,10 @@ TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
 }
 
 // The editor's idle thread calls the plug-in until it is stopped; the plug-in stops it before
-// its own parts go, so no call meets a plug-in half destroyed (ThreadSanitizer reports the
-// virtual call racing with the destructor otherwise).
+// its own parts go, so no call meets a plug-in half destroyed. The call count orders nothing,
+// so to ThreadSanitizer the calls made so far stand unordered against the destruction, as
+// a late call would, unless the thread is joined first: it reports the virtual call racing
+// with the destructor otherwise.
 TEST(QuorlinIdle, DestroyingStopsTheEditorsIdleThreadFirst)
 {
   for (int round = 0; round < 3; ++round) {
