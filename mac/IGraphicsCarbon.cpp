@@ -25,7 +25,7 @@ constexpr ItemCount Count(const EventTypeSpec (&)[N])
 
 // Help tags: shown after 1.5 s over a control, hidden again after 10 s, placed below the
 // pointer on the side that the tag side code 19 names.
-constexpr int kTagDelayTicksTimesTwo = 3;  // x fps / 2
+constexpr int kTagDelayHalfSeconds = 3;
 constexpr int kTagShownSeconds = 10;
 constexpr int kTagBelowPointer = 23;
 constexpr HMTagDisplaySide kTagSide = 19;
@@ -341,7 +341,7 @@ void IGraphicsCarbon::UpdateHelpTagTarget()
   if (tip && *tip)
   {
     tagText = tip;
-    tagCountdown = graphicsMac->FPS() * kTagDelayTicksTimesTwo / 2;
+    tagCountdown = graphicsMac->FPS() * kTagDelayHalfSeconds / 2;
   }
 }
 

@@ -344,6 +344,7 @@ TEST_F(MacImages, PngResourcesAreFoundByBaseNameAndType)
                {MAC_TEST_BUNDLE_ID, "knob.png", source.get()},
                {MAC_TEST_BUNDLE_ID, "resources/img/knob.PNG", source.get()},
                {MAC_TEST_BUNDLE_ID, "resources/img/knob.Png", source.get()},
+               {MAC_TEST_BUNDLE_ID, "KNOB.PNG", source.get()},
                {MAC_TEST_BUNDLE_ID, "resources/img/knob.jpg", nullptr},
                {MAC_TEST_BUNDLE_ID, "resources/img/knob", nullptr},
                {MAC_TEST_BUNDLE_ID, "png", switchSource.get()},
