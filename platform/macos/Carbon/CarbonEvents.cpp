@@ -59,7 +59,9 @@ struct OpaqueEventHandlerCallRef
       }
     }
     finished = true;
-    return target->standardBehaviour ? target->standardBehaviour(event) : eventNotHandledErr;
+    if (target->ownerGone || !target->standardBehaviour)
+      return eventNotHandledErr;
+    return target->standardBehaviour(event);
   }
 };
 
@@ -104,7 +106,7 @@ OSStatus DispatchEvent(EventRef event, EventTargetRef target)
       if ((*handler)->Takes(event->eventClass, event->kind))
         call.chain.push_back(*handler);
     const OSStatus result = call.RunFrom(0, event);
-    if (result != eventNotHandledErr || !IsInputClass(event->eventClass) || !current->next)
+    if (result != eventNotHandledErr || !IsInputClass(event->eventClass) || !current->next || current->ownerGone)
       return result;
     EventTargetRef next = current->next();
     current = next ? next->shared_from_this() : nullptr;

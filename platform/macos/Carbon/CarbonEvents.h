@@ -196,12 +196,16 @@ OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority pri
 EventTime GetCurrentEventTime();
 
 // Runs the loop for the given time on its clock (the stepped clock is advanced by it):
-// queued events, due timers and paints, in time order. eventLoopTimedOutErr when the time
-// ran out, eventLoopQuitErr when QuitEventLoop ended it.
+// queued events, due timers and paints, in time order; after the events and timers due at a
+// moment, every window with an area to paint is painted once. eventLoopTimedOutErr when the
+// time ran out, eventLoopQuitErr when QuitEventLoop ended it. On the stepped clock a
+// negative (forever) timeout runs only what is due now.
 OSStatus RunCurrentEventLoop(EventTimeout timeout);
+// Any thread: the running loop ends at its next look.
 OSStatus QuitEventLoop(EventLoopRef loop);
-// Runs until QuitApplicationEventLoop.
+// Runs until QuitApplicationEventLoop (on the stepped clock: what is due now).
 void RunApplicationEventLoop();
+// Any thread.
 void QuitApplicationEventLoop();
 
 // Timers fire first at installation time + fireDelay, then every interval (0: once). A

@@ -4,6 +4,7 @@
 #include "internal/Objects.h"
 #include "Scripted/Screen.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -57,8 +58,9 @@ struct LoopState
   std::deque<QueuedEvent> queue;
   std::vector<std::unique_ptr<__EventLoopTimer>> timers;
   unsigned long long nextOrder = 0;
-  bool quit = false;
-  bool applicationQuit = false;
+  // May be set from another thread to end a run.
+  std::atomic<bool> quit{false};
+  std::atomic<bool> applicationQuit{false};
 };
 
 LoopState& Loop()

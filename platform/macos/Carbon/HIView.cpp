@@ -103,6 +103,12 @@ bool VisibleInTree(ControlRef view)
   return true;
 }
 
+// Shown in its window: in the window's tree, with every view up to the root visible.
+bool Shown(ControlRef view)
+{
+  return view->window && view->window->root && IsAncestor(view->window->root, view) && VisibleInTree(view);
+}
+
 Rect OutwardRect(const HIRect& rect)
 {
   return Rect{static_cast<SInt16>(std::floor(rect.origin.y)), static_cast<SInt16>(std::floor(rect.origin.x)),
@@ -330,7 +336,7 @@ void PaintPendingWindows()
 {
   std::vector<WindowRef> pending;
   ForEachWindow([&pending](WindowRef window) {
-    if (window->needsPaint)
+    if (window->needsPaint && window->visible)
       pending.push_back(window);
   });
   for (WindowRef window : pending)
@@ -793,7 +799,7 @@ OSStatus HIViewAdvanceFocus(HIViewRef rootForFocus, EventModifiers modifiers)
   std::vector<ControlRef> candidates;
   CollectSubtree(rootForFocus, &candidates);
   candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                  [](ControlRef v) { return !Focusable(v) || !VisibleInTree(v); }),
+                                  [](ControlRef v) { return !Focusable(v) || !Shown(v); }),
                    candidates.end());
   if (candidates.empty())
     return errControlDoesntSupportFocus;
@@ -819,7 +825,7 @@ OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlFocusPart
     return errUnknownControl;
   if (!Focusable(control))
     return errControlDoesntSupportFocus;
-  if (!VisibleInTree(control))
+  if (!Shown(control))
     return errControlHiddenOrDisabled;
   SetFocus(window, control);
   return noErr;

@@ -38,13 +38,14 @@ void DisposeWindow(WindowRef window);
 OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* attributes);
 // Bounds of a region in global coordinates.
 OSStatus GetWindowBounds(WindowRef window, WindowRegionCode region, Rect* bounds);
-// Structure or content bounds: moves or resizes the window (its pixels are kept where they
-// overlap).
+// Structure or content bounds: moves or resizes the window. A new size gives new pixels of
+// the background and the whole content to paint.
 OSStatus SetWindowBounds(WindowRef window, WindowRegionCode region, const Rect* bounds);
 // The region's outline as a rectangular region.
 OSStatus GetWindowRegion(WindowRef window, WindowRegionCode region, RgnHandle outline);
 CGrafPtr GetWindowPort(WindowRef window);
 EventTargetRef GetWindowEventTarget(WindowRef window);
+// A hidden window keeps its area to paint until it is shown again.
 void ShowWindow(WindowRef window);
 void HideWindow(WindowRef window);
 Boolean IsWindowVisible(WindowRef window);

@@ -113,14 +113,15 @@ UInt16 CFStringGetCharacterAtIndex(CFStringRef string, CFIndex index)
 
 CFStringRef __CFStringMakeConstantString(const char* text)
 {
-  static std::mutex mutex;
-  static std::map<std::string, CFStringRef> constants;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = constants.find(text);
-  if (found != constants.end())
+  // Constants outlive every static object that may still use one at exit.
+  static std::mutex* mutex = new std::mutex();
+  static auto* constants = new std::map<std::string, CFStringRef>();
+  std::lock_guard<std::mutex> lock(*mutex);
+  auto found = constants->find(text);
+  if (found != constants->end())
     return found->second;
   CFStringRef string = macos::internal::MakeString(text);
   macos::internal::ToObject(string)->MakeImmortal();
-  constants.emplace(text, string);
+  constants->emplace(text, string);
   return string;
 }

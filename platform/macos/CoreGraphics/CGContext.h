@@ -14,6 +14,14 @@
 // CGContextConvertSizeToDeviceSpace(1, 1) thus gives (s, s) in the first case and (s, -s)
 // in the second: its width is the backing scale.
 //
+// So an editor view of W x H points draws its image upright at its place both ways:
+//  - composited: translate (0, H), scale (1, -1), draw into (0, 0, W, H): the pane's area;
+//  - QuickDraw port: translate (bounds.left + DX, -bounds.top), draw into (0, 0, W, H): the
+//    image's bottom-left lands (bounds.left + DX) points right of the content's left edge and
+//    -bounds.top points up from its bottom edge. For a port whose bounds start at (0, 0) in a
+//    content as high as the view, that is the pane's place, moved right by DX to centre it
+//    in a wider port.
+//
 // CGContextDrawImage draws the image's first row at the rectangle's maximum y in user space
 // (the image is upright in a y-up space; a y-down space must flip, translate (0, H) and
 // scale (1, -1), to see it upright). Every device pixel whose centre lies in the transformed

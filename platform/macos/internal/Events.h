@@ -52,6 +52,9 @@ struct OpaqueEventTargetRef : std::enable_shared_from_this<OpaqueEventTargetRef>
   std::function<OSStatus(EventRef)> standardBehaviour;
   // Where input events the target leaves go next (null: nowhere).
   std::function<EventTargetRef()> next;
+  // Set when the window or view owning the target is destroyed while a dispatch still holds
+  // the target: its standard behaviour and its next target are no longer asked.
+  bool ownerGone = false;
 };
 
 namespace macos

@@ -55,6 +55,15 @@ struct EditTextState
 
 struct OpaqueControlRef
 {
+  OpaqueControlRef() = default;
+  ~OpaqueControlRef()
+  {
+    if (target)
+      target->ownerGone = true;
+  }
+  OpaqueControlRef(const OpaqueControlRef&) = delete;
+  OpaqueControlRef& operator=(const OpaqueControlRef&) = delete;
+
   macos::internal::ViewKind kind = macos::internal::ViewKind::UserPane;
   WindowRef window = nullptr;
   ControlRef superview = nullptr;
@@ -69,6 +78,15 @@ struct OpaqueControlRef
 
 struct OpaqueWindowPtr
 {
+  OpaqueWindowPtr() = default;
+  ~OpaqueWindowPtr()
+  {
+    if (target)
+      target->ownerGone = true;
+  }
+  OpaqueWindowPtr(const OpaqueWindowPtr&) = delete;
+  OpaqueWindowPtr& operator=(const OpaqueWindowPtr&) = delete;
+
   WindowAttributes attributes = 0;
   Rect content{0, 0, 0, 0};  // global
   SInt16 titleBarHeight = 22;
