@@ -215,6 +215,7 @@ void IGraphics::IdleLoop()
       if (stopCondition.wait_for(lock, kIdleInterval, [this] { return stopSignalled; })) break;
     }
     if (plug) plug->OnPlugIdle();
+    idleCalls.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

@@ -146,6 +146,9 @@ public:
   int GetMouseY() const { return mouseY; }
   int GetMouseOver() const { return mouseOver; }
   bool TooltipsEnabled() const { return enableTooltips; }
+  // Any thread: how many times the idle thread has called the plug-in's OnPlugIdle. A plain
+  // count: reading it orders nothing else.
+  long IdleCallCount() const { return idleCalls.load(std::memory_order_relaxed); }
 
 protected:
   // Index of the topmost control under (x, y) that is neither hidden nor greyed, or -1.
@@ -182,4 +185,5 @@ protected:
   std::condition_variable stopCondition;
   bool stopSignalled = false;
   std::atomic<bool> running{false};
+  std::atomic<long> idleCalls{0};
 };

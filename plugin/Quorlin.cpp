@@ -1,11 +1,13 @@
 #include "Quorlin.h"
 
 #include "DenormalFlush.h"
-#include "IGraphics.h"
+#include "IGraphicsMac.h"
 #include "PlugConfig.h"
+#include "QuorlinEditor.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr int kHostParamCount = Quorlin::kNumParams;
@@ -51,10 +53,16 @@ Quorlin::Quorlin(IPlugInstanceInfo instanceInfo)
     meter.Init(kMeterTime, kMeterAttack, kMeterHold, kMeterRelease, kMeterOffset, kMeterSampleRate, kMeterMode,
                kMeterExtra);
   InitParams();
+  BuildEditor();
   MakePresets();
 }
 
-Quorlin::~Quorlin() = default;
+// The core deletes the editor surface only after this object's own parts are gone; the
+// surface's idle thread calls into the plug-in, so it ends first.
+Quorlin::~Quorlin()
+{
+  if (IGraphics* gui = GetGUI()) gui->CloseThread();
+}
 
 void Quorlin::InitParams()
 {
@@ -72,6 +80,14 @@ void Quorlin::InitParams()
     std::snprintf(name, sizeof name, "Dummy%d", i + 1);
     GetParam(kFirstDummy + i)->InitDouble(name, kDummyDefault, 0.0, 1.0, 0.1, "", "", 1.0);
   }
+}
+
+void Quorlin::BuildEditor()
+{
+  auto surface = std::make_unique<IGraphicsMac>(this, kPlugEditorWidth, kPlugEditorHeight, kPlugEditorFps);
+  surface->bundleId.Set(kPlugBundleId);
+  meterControlIdx = QuorlinEditor::LayOut(*surface, this).meter;
+  AttachGraphics(surface.release());
 }
 
 void Quorlin::MakePresets()
@@ -125,6 +141,14 @@ void Quorlin::ProcessDoubleReplacing(double** inputs, double** outputs, int nFra
     addContinuousSonificationNew1(inputs, outputs, nFrames);
   else
     addClippingSonificationNew1(inputs, outputs, nFrames);
+  HandOffMeterToEditor();
+}
+
+// The meter shows the reading at the editor's next tick, so the block's last value is the
+// one it needs; the store is one atomic word and never blocks.
+void Quorlin::HandOffMeterToEditor()
+{
+  if (IGraphics* gui = GetGUI()) gui->SetControlFromPlug(meterControlIdx, signal.MeterValue());
 }
 
 Quorlin::Channels Quorlin::ConnectedChannels(double** inputs, double** outputs) const

@@ -23,8 +23,9 @@ public:
     kNumParams = kFirstDummy + kNumDummies
   };
 
-  // Host main thread, inside MakePlug.
+  // Host main thread, inside MakePlug: parameters, the editor and the factory presets.
   explicit Quorlin(IPlugInstanceInfo instanceInfo);
+  // Host main thread: stops the editor's idle thread before any part of the plug-in goes.
   ~Quorlin() override;
 
   // Host main thread, once after the host's sample rate is set.
@@ -56,10 +57,15 @@ private:
   };
 
   void InitParams();
+  // The editor surface with its layout, attached to the core.
+  void BuildEditor();
   void MakePresets();
+  // Audio thread: the latest meter value into the editor's meter control.
+  void HandOffMeterToEditor();
   // The connected inputs and outputs of the block, in order; null for a missing side.
   Channels ConnectedChannels(double** inputs, double** outputs) const;
 
   MultiMeter multiMeters[2];
   PhaseSonifier signal;
+  int meterControlIdx = -1;
 };

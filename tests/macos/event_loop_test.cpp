@@ -200,3 +200,51 @@ TEST_F(EventLoopTest, EventsOfADisposedWindowAreDropped)
 }
 
 }  // namespace
+
+namespace
+{
+
+OSStatus QuitsTheLoop(EventHandlerCallRef, EventRef, void* data)
+{
+  ++*static_cast<int*>(data);
+  QuitEventLoop(GetMainEventLoop());
+  return noErr;
+}
+
+class LoopEndTest : public MacPlatformFixture
+{
+};
+
+TEST_F(LoopEndTest, QuittingFromAHandlerEndsTheRunAndLeavesLaterInputQueued)
+{
+  WindowRef window = MakeWindow(50, 50);
+  int clicks = 0;
+  const EventTypeSpec down = {kEventClassMouse, kEventMouseDown};
+  EventHandlerRef handler = nullptr;
+  InstallEventHandler(GetWindowEventTarget(window), QuitsTheLoop, 1, &down, &clicks, &handler);
+  macos::ScriptedUser::PostMouseDown(window, HIPoint{1, 1});
+  macos::ScriptedUser::PostMouseDown(window, HIPoint{2, 2});
+  EXPECT_EQ(eventLoopQuitErr, RunCurrentEventLoop(10.0));
+  EXPECT_EQ(1, clicks);
+  EXPECT_EQ(1u, macos::PendingEventCount());
+  EXPECT_DOUBLE_EQ(0.0, macos::ClockNow()) << "the run ended before the clock moved";
+  EXPECT_EQ(eventLoopQuitErr, RunCurrentEventLoop(10.0));
+  EXPECT_EQ(2, clicks);
+}
+
+TEST_F(LoopEndTest, OnTheRealClockARunWithoutTimeDoesWhatIsDueAndReturns)
+{
+  macos::UseRealClock();
+  WindowRef window = MakeWindow(50, 50);
+  int ticks = 0;
+  EventLoopTimerRef timer = nullptr;
+  InstallEventLoopTimer(
+    GetMainEventLoop(), 0, 1000.0, [](EventLoopTimerRef, void* data) { ++*static_cast<int*>(data); }, &ticks, &timer);
+  macos::ScriptedUser::PostWindowActivated(window);
+  EXPECT_EQ(eventLoopTimedOutErr, RunCurrentEventLoop(kEventDurationNoWait));
+  EXPECT_EQ(1, ticks);
+  EXPECT_EQ(0u, macos::PendingEventCount());
+  RemoveEventLoopTimer(timer);
+}
+
+}  // namespace

@@ -126,6 +126,18 @@ TEST_F(FoundationTest, ABundleIsFoundByIdentifierOnceItsModuleIsLoaded)
   dlclose(module);
 }
 
+TEST_F(FoundationTest, ALoadedModuleSharesTheProgramsWindowSystem)
+{
+  WindowRef window = MakeWindow(10, 10);
+  void* module = dlopen(MAC_TEST_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, module) << dlerror();
+  using PortOf = CGrafPtr (*)(WindowRef);
+  auto portOf = reinterpret_cast<PortOf>(dlsym(module, "MacTestBundlePortOf"));
+  ASSERT_NE(nullptr, portOf);
+  EXPECT_EQ(GetWindowPort(window), portOf(window)) << "the module knows the program's window";
+  dlclose(module);
+}
+
 TEST_F(FoundationTest, ApplicationLoadIsCountedAndMakesTheSharedApplication)
 {
   const long before = macos::NSApplicationLoadCount();

@@ -1,5 +1,6 @@
 #include "DenormalFlush.h"
 #include "PlugConfig.h"
+#include "HostWindow.h"
 #include "PlugHost.h"
 #include "signals.h"
 
@@ -95,11 +96,19 @@ TEST(Quorlin, ParameterChangesTakeEffect)
   EXPECT_EQ(s.sonification.mode, Sonification::kContinuous);
 }
 
-TEST(Quorlin, AboutBoxWithoutEditorShowsNothingAndSucceeds)
+TEST(Quorlin, AboutBoxShowsTheIdentityOverTheEditorAndSucceeds)
 {
+  ResetScriptedUser();
   const std::unique_ptr<Quorlin> plug = MakeQuorlin();
-  EXPECT_EQ(plug->GetGUI(), nullptr);
+  ASSERT_NE(plug->GetGUI(), nullptr);
   EXPECT_TRUE(plug->HostRequestingAboutBox());
+  const std::vector<ShownAlert> alerts = ShownAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  const ShownAlert& shown = alerts[0];
+  EXPECT_EQ(shown.header, "Quorlin");
+  EXPECT_EQ(shown.message, "Publisher: KEVO\nBuild: Sep 29 2019\nVersion: 1.0.3\nFormat: RTAS\nArchitecture: x32");
+  EXPECT_FALSE(shown.hasAlternateButton);
+  ResetScriptedUser();
 }
 
 TEST(Quorlin, ResetKeepsTheChainAtTheConstructionRate)

@@ -1,0 +1,38 @@
+#pragma once
+// The window system's side of the plug-in's editor tests, behind a header that needs none of
+// the platform's types: the host library's records define a Rect and Point of their own, so
+// a test that drives the host library cannot include the window system's headers as well.
+#include <string>
+#include <vector>
+
+class IGraphics;
+
+// A host window of the editor's size on the stepped clock, the editor opened in it as the
+// editor bridge opens it; closed and disposed when the object goes.
+class HostWindow
+{
+public:
+  explicit HostWindow(IGraphics* editor);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  long Paints() const;
+  // Runs the event loop for one timer interval of the editor.
+  static void Tick();
+  static long ThreadViolations();
+
+private:
+  IGraphics* editor;
+  void* window;
+};
+
+// The alerts the scripted user was shown, and forgetting them.
+struct ShownAlert
+{
+  std::string header;
+  std::string message;
+  bool hasAlternateButton;
+};
+std::vector<ShownAlert> ShownAlerts();
+void ResetScriptedUser();
