@@ -2,13 +2,20 @@
 
 #include "Scripted/Screen.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // The loop runs in slices this long while it waits for a paint: one tick of a 60 Hz timer.
 constexpr double kLoopSliceSeconds = 1.0 / 60.0;
-// Where the window's content lies on the screen, in points.
-constexpr SInt16 kWindowLeft = 100;
-constexpr SInt16 kWindowTop = 100;
+
+// A window's content is at least one point and at most what its 16-bit bounds hold.
+bool fitsAWindow(int64_t width, int64_t height)
+{
+  return width > 0 && height > 0 && width <= std::numeric_limits<SInt16>::max() &&
+         height <= std::numeric_limits<SInt16>::max();
+}
 
 }  // namespace
 
@@ -25,15 +32,20 @@ bool EditorWindow::open(const EditorWindowOptions& options, std::string& error)
   const DigiEntryPoints& e = instance.library().entry();
   DigiRect rect {};
   const int32_t result = e.getViewRect(instance.handle(), &rect);
-  if (result != DIGI_OK || rect.right <= rect.left || rect.bottom <= rect.top) {
-    error = "the plug-in has no editor to open: " + instance.library().describe(result);
+  if (result != DIGI_OK) {
+    error = "the plug-in gave no editor area: " + instance.library().describe(result);
+    return false;
+  }
+  const int64_t width = int64_t {rect.right} - rect.left;
+  const int64_t height = int64_t {rect.bottom} - rect.top;
+  if (!fitsAWindow(width, height)) {
+    error = "the plug-in's editor area cannot be a window: " + std::to_string(width) + " x " + std::to_string(height) +
+            " points";
     return false;
   }
   macos::WindowSpec spec;
-  spec.left = kWindowLeft;
-  spec.top = kWindowTop;
-  spec.width = static_cast<SInt16>(rect.right - rect.left);
-  spec.height = static_cast<SInt16>(rect.bottom - rect.top);
+  spec.width = static_cast<SInt16>(width);
+  spec.height = static_cast<SInt16>(height);
   spec.composited = options.composited;
   spec.backingScale = options.backingScale;
   WindowRef made = macos::CreateHostWindow(spec);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
-constexpr double kProgressIntervalSeconds = 0.05;
 constexpr int kSectionNameWidth = 14;
 constexpr int kParameterNameWidth = 20;
 constexpr int kRangeWidth = 28;
@@ -131,7 +130,7 @@ bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWr
     if (!editor) {
       return renderer.waitFor(kProgressInterval);
     }
-    EditorWindow::runEventLoop(kProgressIntervalSeconds);
+    EditorWindow::runEventLoop(std::chrono::duration<double>(kProgressInterval).count());
     return renderer.isFinished();
   };
   renderer.start();
