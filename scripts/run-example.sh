@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds everything, then runs the stand-in host
 # with no arguments: the built-in test signal goes through the plug-in in both
-# sonification modes, and the audio and meter files land in ./quorlin-output.
+# sonification modes with the editor open, and the audio, the meter files and the
+# editor's pictures land in ./quorlin-output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

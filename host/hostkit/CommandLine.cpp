@@ -27,6 +27,16 @@ bool parseBlockSize(const std::string& text, int& blockSize, std::string& error)
   return true;
 }
 
+bool parseEditorScale(const std::string& text, int& scale, std::string& error)
+{
+  if (text != "1" && text != "2") {
+    error = "bad editor scale '" + text + "': give 1 or 2";
+    return false;
+  }
+  scale = text == "2" ? 2 : 1;
+  return true;
+}
+
 bool parseSetting(const std::string& text, std::vector<ParameterSetting>& settings, std::string& error)
 {
   const size_t equals = text.find('=');
@@ -59,6 +69,10 @@ const std::map<std::string, OptionRule>& optionTable()
     {"--bypass", {false, [](HostOptions& o, const std::string&, std::string&) { o.bypass = true; return true; }}},
     {"--block-size",
      {true, [](HostOptions& o, const std::string& v, std::string& e) { return parseBlockSize(v, o.blockSize, e); }}},
+    {"--editor-scale",
+     {true, [](HostOptions& o, const std::string& v, std::string& e) { return parseEditorScale(v, o.editorScale, e); }}},
+    {"--no-compositing",
+     {false, [](HostOptions& o, const std::string&, std::string&) { o.editorCompositing = false; return true; }}},
     {"--set", {true, [](HostOptions& o, const std::string& v, std::string& e) { return parseSetting(v, o.settings, e); }}},
     {"--output", {true, storeIn(&HostOptions::outputPath)}},
     {"--output-dir", {true, storeIn(&HostOptions::outputDir)}},
@@ -85,10 +99,20 @@ bool hasInstanceOptions(const HostOptions& options)
          !options.meterCsvPath.empty() || !options.outputPath.empty();
 }
 
+// Options of the demo's editor window, which no other job opens.
+bool hasEditorOptions(const HostOptions& options)
+{
+  return options.editorScale != 1 || !options.editorCompositing;
+}
+
 bool chooseJob(HostOptions& options, std::string& error)
 {
   if (options.job == HostJob::Help || options.job == HostJob::ListParameters) {
     return true;
+  }
+  if (hasEditorOptions(options) && (!options.inputPath.empty() || !options.saveChunkPath.empty())) {
+    error = "--editor-scale and --no-compositing are for the editor pictures of the run without an input file";
+    return false;
   }
   if (!options.inputPath.empty()) {
     options.job = HostJob::RenderFile;
@@ -205,8 +229,10 @@ std::string usage()
     "Loads the Quorlin plug-in bundle, as a host would, and renders audio through it.\n"
     "\n"
     "Without INPUT, renders a built-in stereo test signal (in phase, uncorrelated,\n"
-    "antiphase, silence) through one instance per sonification mode and writes the\n"
-    "signal, the processed audio and the meter readings into the output folder.\n"
+    "antiphase, silence) through one instance per sonification mode, with the editor\n"
+    "open in a window, and writes the signal, the processed audio, the meter readings\n"
+    "and a picture of the editor's window at the end of each mode (<mode>-editor.png)\n"
+    "into the output folder.\n"
     "\n"
     "With INPUT (a mono or stereo audio file), renders it at its own sample rate\n"
     "through one instance; a mono file is fed to the first input only.\n"
@@ -225,6 +251,9 @@ std::string usage()
     "      --load-chunk FILE   restore settings from a saved chunk first\n"
     "      --save-chunk FILE   save the settings chunk (also without INPUT)\n"
     "      --meter-csv FILE    write the phase meter reading over time as CSV\n"
+    "      --editor-scale N    the editor window's backing scale without INPUT, 1 or 2\n"
+    "                          (default 1); at 2 each editor pixel is 2 x 2 in the picture\n"
+    "      --no-compositing    open the editor in a window without compositing\n"
     "      --list-parameters   print the parameters, their ranges and list texts\n"
     "      --bundle DIR        the plug-in bundle to load (default: the built one)\n"
     "  -h, --help              show this help\n"

@@ -7,7 +7,8 @@ enum class HostJob
 {
   Help,            // print the usage
   ListParameters,  // print the plug-in's parameters and their host controls
-  Demo,            // no input file: the built-in test signal in both sonification modes
+  Demo,            // no input file: the built-in test signal in both sonification modes,
+                   // each with the editor open
   RenderFile,      // an input file through one instance
   ChunkOnly,       // no input file, but settings to save as a chunk
 };
@@ -31,6 +32,9 @@ struct HostOptions
   std::vector<ParameterSetting> settings;
   bool bypass = false;
   int blockSize = 0;
+  // The demo's editor window: its backing scale (1 or 2) and whether it composites.
+  int editorScale = 1;
+  bool editorCompositing = true;
 };
 
 struct CommandLineResult

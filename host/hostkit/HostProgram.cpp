@@ -5,6 +5,7 @@
 #include "AudioFileWriter.h"
 #include "ChunkFile.h"
 #include "ControlSetting.h"
+#include "EditorWindow.h"
 #include "MeterTrace.h"
 #include "PlugInInstance.h"
 #include "PlugInLibrary.h"
@@ -53,7 +54,9 @@ private:
   bool configure(PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
                  const std::vector<uint8_t>* chunk, bool bypass);
   bool render(const PlugInInstance& instance, AudioSource& input, AudioFileWriter& output, MeterTrace* meter,
-              const std::string& label);
+              const std::string& label, const EditorWindow* editor = nullptr);
+  bool renderMode(const TestSignal& signal, const char* mode);
+  bool stageEditorPicture(const std::string& path, const EditorWindow& editor);
   bool stageAudio(const std::string& path, const AudioBuffer& audio);
   bool stageAudioWriter(const std::string& path, int sampleRate, AudioFileWriter& writer);
   bool stageMeter(const std::string& path, const MeterTrace& meter);
@@ -115,15 +118,23 @@ bool Run::configure(PlugInInstance& instance, const std::vector<ParameterSetting
 }
 
 // Host main thread: the render thread streams the blocks while this thread shows the
-// progress (and stays free for anything else a host does meanwhile).
+// progress and, with an editor open, runs the event loop that paints it (the main thread
+// is the host's user-interface thread).
 bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWriter& output, MeterTrace* meter,
-                 const std::string& label)
+                 const std::string& label, const EditorWindow* editor)
 {
   RenderThread renderer(instance, input, output, kOutputChannels, options.blockSize, meter);
   ProgressDisplay progress = ProgressDisplay::forStderr("Rendering " + label, renderer.totalSeconds());
   const auto began = std::chrono::steady_clock::now();
+  const auto waitForBlocks = [&] {
+    if (!editor) {
+      return renderer.waitFor(kProgressInterval);
+    }
+    EditorWindow::runEventLoop(std::chrono::duration<double>(kProgressInterval).count());
+    return renderer.isFinished();
+  };
   renderer.start();
-  while (!renderer.waitFor(kProgressInterval)) {
+  while (!waitForBlocks()) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     progress.update(renderer.secondsDone(), elapsed.count());
   }
@@ -160,6 +171,12 @@ bool Run::stageMeter(const std::string& path, const MeterTrace& meter)
 {
   const AtomicOutputFile* file = outputs.stage(path, message);
   return file && meter.write(file->temporaryPath(), message);
+}
+
+bool Run::stageEditorPicture(const std::string& path, const EditorWindow& editor)
+{
+  const AtomicOutputFile* file = outputs.stage(path, message);
+  return file && editor.writePNG(file->temporaryPath(), message);
 }
 
 bool Run::stageChunk(const std::string& path, const PlugInInstance& instance)
@@ -251,25 +268,42 @@ bool Run::renderDemo()
     return false;
   }
   for (const char* mode : kDemoModes) {
-    PlugInInstance instance(library);
-    if (!createInstance(instance, signal.audio().sampleRate()) ||
-        !configure(instance, {{kModeControlName, mode}}, nullptr, false)) {
+    if (!renderMode(signal, mode)) {
       return false;
     }
-    std::string name = mode;
-    for (char& c : name) {
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    BufferSource input(signal.audio());
-    AudioFileWriter processed;
-    MeterTrace meter;
-    if (!stageAudioWriter(folder + name + ".wav", signal.audio().sampleRate(), processed) ||
-        !render(instance, input, processed, &meter, name) || !stageMeter(folder + name + "-meter.csv", meter)) {
-      return false;
-    }
-    reportSections(mode, signal, meter);
   }
   return commit();
+}
+
+// One instance with its editor open in a window while the signal renders; once the render
+// is done the editor paints the plug-in's final state (the meter's last reading) and the
+// window's pixels are staged as a picture. The window is closed before the instance is
+// freed: it is declared after the instance.
+bool Run::renderMode(const TestSignal& signal, const char* mode)
+{
+  const std::string folder = options.outputDir + "/";
+  PlugInInstance instance(library);
+  EditorWindow editor(instance);
+  const EditorWindowOptions window {options.editorScale, options.editorCompositing};
+  if (!createInstance(instance, signal.audio().sampleRate()) || !editor.open(window, message) ||
+      !configure(instance, {{kModeControlName, mode}}, nullptr, false)) {
+    return false;
+  }
+  std::string name = mode;
+  for (char& c : name) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  BufferSource input(signal.audio());
+  AudioFileWriter processed;
+  MeterTrace meter;
+  if (!stageAudioWriter(folder + name + ".wav", signal.audio().sampleRate(), processed) ||
+      !render(instance, input, processed, &meter, name, &editor) || !stageMeter(folder + name + "-meter.csv", meter) ||
+      !editor.paintCurrentState(message) || !stageEditorPicture(folder + name + "-editor.png", editor)) {
+    return false;
+  }
+  editor.close();
+  reportSections(mode, signal, meter);
+  return true;
 }
 
 bool Run::renderFile()

@@ -92,7 +92,9 @@ bool PlugInLibrary::findEntryPoints(std::string& error)
          lookUp(module, "DigiGetChunk", e.getChunk, error) && lookUp(module, "DigiSetChunk", e.setChunk, error) &&
          lookUp(module, "DigiCompareChunk", e.compareChunk, error) &&
          lookUp(module, "DigiGetChangeCount", e.getChangeCount, error) &&
-         lookUp(module, "DigiIdle", e.idle, error) &&
+         lookUp(module, "DigiIdle", e.idle, error) && lookUp(module, "DigiGetViewRect", e.getViewRect, error) &&
+         lookUp(module, "DigiSetViewPort", e.setViewPort, error) &&
+         lookUp(module, "DigiDrawView", e.drawView, error) &&
          lookUp(module, "DigiGetMeterReading", e.getMeterReading, error);
 }
 

@@ -37,6 +37,9 @@ struct DigiEntryPoints
   decltype(&DigiCompareChunk) compareChunk = nullptr;
   decltype(&DigiGetChangeCount) getChangeCount = nullptr;
   decltype(&DigiIdle) idle = nullptr;
+  decltype(&DigiGetViewRect) getViewRect = nullptr;
+  decltype(&DigiSetViewPort) setViewPort = nullptr;
+  decltype(&DigiDrawView) drawView = nullptr;
   decltype(&DigiGetMeterReading) getMeterReading = nullptr;
 };
 

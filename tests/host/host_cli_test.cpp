@@ -154,8 +154,9 @@ TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
   const Outcome outcome = run({});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const std::vector<std::string> expected = {
-    "quorlin-output", "quorlin-output/clipping-meter.csv", "quorlin-output/clipping.wav",
-    "quorlin-output/continuous-meter.csv", "quorlin-output/continuous.wav", "quorlin-output/test-signal.wav"};
+    "quorlin-output", "quorlin-output/clipping-editor.png", "quorlin-output/clipping-meter.csv",
+    "quorlin-output/clipping.wav", "quorlin-output/continuous-editor.png", "quorlin-output/continuous-meter.csv",
+    "quorlin-output/continuous.wav", "quorlin-output/test-signal.wav"};
   EXPECT_EQ(entries(), expected);
   for (const char* name : {"test-signal.wav", "continuous.wav", "clipping.wav"}) {
     EXPECT_NE(outcome.out.find(std::string("wrote quorlin-output/") + name), std::string::npos) << outcome.out;

@@ -1,6 +1,9 @@
 // Rendering on the host's real-time thread while other threads automate parameters,
-// save and restore chunks and read the meter, as a host does during playback.
+// save and restore chunks and read the meter, as a host does during playback, and while
+// the user-interface thread (this test's main thread) opens, paints and closes the editor.
 #include "BundleTestSupport.h"
+#include "EditorWindow.h"
+#include "Scripted/Screen.h"
 #include "ThreadRace.h"
 
 #include <atomic>
@@ -16,6 +19,8 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new BundleEn
 constexpr int kSmallBlock = 64;
 constexpr int kAutomationRounds = 100;
 constexpr int kMeterReads = 1000;
+constexpr int kEditorPaints = 20;
+constexpr int kEditorOpenings = 100;
 
 bool allFinite(const AudioBuffer& buffer)
 {
@@ -158,6 +163,64 @@ TEST(HostThreads, TwoInstancesRenderingWhileTheHostAutomatesBoth)
   EXPECT_EQ(secondRendered, DIGI_OK);
   EXPECT_TRUE(allFinite(firstOut));
   EXPECT_TRUE(allFinite(secondOut));
+}
+
+// The user-interface thread paints the open editor, tick after tick, while the render
+// thread renders and the automation thread changes parameters and chunks.
+TEST(HostThreads, EditorPaintsWhileRenderingAndAutomationGoOn)
+{
+  auto instance = makeInstance(kRate, kSmallBlock);
+  EditorWindow editor(*instance);
+  std::string error;
+  ASSERT_TRUE(editor.open(EditorWindowOptions(), error)) << error;
+  const AudioBuffer input = stereo(Relation::Uncorrelated, 1.0);
+  AudioBuffer output(2, input.frames(), kRate);
+  RenderThread renderer(*instance, input, output, kSmallBlock);
+  ThreadRace race(3);
+  int32_t rendered = DIGI_OK;
+  std::thread render([&] { rendered = renderPasses(renderer, race); });
+  std::thread automation([&] { automate(*instance, race, 7); });
+  const long paintsBefore = editor.paintCount();
+  race.Run(kEditorPaints, [&](int) { EXPECT_TRUE(editor.paintCurrentState(error)) << error; });
+  render.join();
+  automation.join();
+  EXPECT_EQ(rendered, DIGI_OK);
+  EXPECT_TRUE(allFinite(output));
+  EXPECT_GE(editor.paintCount() - paintsBefore, kEditorPaints);
+  EXPECT_EQ(macos::ThreadViolationCount(), 0);
+}
+
+// Each opening makes a window, gives its port, paints, takes the port away and disposes
+// of the window while the render thread goes on; nothing is left behind by any of them.
+TEST(HostThreads, EditorOpensAndClosesAHundredTimesWhileRendering)
+{
+  auto instance = makeInstance(kRate, kSmallBlock);
+  const AudioBuffer input = joined(stereo(Relation::Identical, 0.5), stereo(Relation::Antiphase, 0.5));
+  AudioBuffer output(2, input.frames(), kRate);
+  RenderThread renderer(*instance, input, output, kSmallBlock);
+  const size_t timersBefore = macos::InstalledTimerCount();
+  long objectsAfterFirstClose = -1;
+  ThreadRace race(2);
+  int32_t rendered = DIGI_OK;
+  std::thread render([&] { rendered = renderPasses(renderer, race); });
+  race.Run(kEditorOpenings, [&](int round) {
+    {
+      EditorWindow editor(*instance);
+      std::string error;
+      ASSERT_TRUE(editor.open(EditorWindowOptions(), error)) << error;
+      EXPECT_GT(macos::InstalledTimerCount(), timersBefore);
+      EXPECT_TRUE(editor.paintCurrentState(error)) << error;
+    }
+    EXPECT_EQ(macos::InstalledTimerCount(), timersBefore);
+    if (round == 0) {
+      objectsAfterFirstClose = macos::LiveObjectCount();
+    }
+    EXPECT_EQ(macos::LiveObjectCount(), objectsAfterFirstClose) << "after opening " << round + 1;
+  });
+  render.join();
+  EXPECT_EQ(rendered, DIGI_OK);
+  EXPECT_TRUE(allFinite(output));
+  EXPECT_EQ(macos::ThreadViolationCount(), 0);
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST(CommandLine, NoArgumentsIsTheDemoIntoTheDefaultFolder)
   EXPECT_EQ(result.options.job, HostJob::Demo);
   EXPECT_EQ(result.options.outputDir, "quorlin-output");
   EXPECT_EQ(result.options.blockSize, CommandLine::kDefaultBlockSize);
+  EXPECT_EQ(result.options.editorScale, 1);
+  EXPECT_TRUE(result.options.editorCompositing);
+}
+
+TEST(CommandLine, EditorWindowOptionsOfTheDemo)
+{
+  const CommandLineResult result = parse({"--editor-scale", "2", "--no-compositing"});
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.options.job, HostJob::Demo);
+  EXPECT_EQ(result.options.editorScale, 2);
+  EXPECT_FALSE(result.options.editorCompositing);
+  EXPECT_EQ(parse({"--editor-scale=1"}).options.editorScale, 1);
 }
 
 TEST(CommandLine, InputWithEveryOption)
@@ -114,6 +126,14 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
     {{"--set", "Wet=-3"}, "nothing to render"},
     {{"--meter-csv", "m.csv"}, "nothing to render"},
     {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
+    {{"--editor-scale"}, "needs a value"},
+    {{"--editor-scale", "3"}, "bad editor scale"},
+    {{"--editor-scale", "0"}, "bad editor scale"},
+    {{"--editor-scale", "2.0"}, "bad editor scale"},
+    {{"--editor-scale", ""}, "bad editor scale"},
+    {{"--no-compositing=yes"}, "takes no value"},
+    {{"--editor-scale", "2", "a.wav"}, "without an input file"},
+    {{"--no-compositing", "--save-chunk", "s.chunk"}, "without an input file"},
   };
   for (const auto& [arguments, expected] : cases) {
     const CommandLineResult result = parse(arguments);
@@ -126,7 +146,8 @@ TEST(CommandLine, UsageNamesEveryOption)
 {
   const std::string usage = CommandLine::usage();
   for (const char* option : {"--output", "--output-dir", "--block-size", "--set", "--bypass", "--load-chunk",
-                             "--save-chunk", "--meter-csv", "--list-parameters", "--bundle", "--help"}) {
+                             "--save-chunk", "--meter-csv", "--list-parameters", "--bundle", "--editor-scale",
+                             "--no-compositing", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
