@@ -28,6 +28,7 @@ bool SupportedInfo(CGBitmapInfo info)
          (info & ~(kCGBitmapAlphaInfoMask | kCGBitmapByteOrderMask)) == 0;
 }
 
+// The device pixel of an opaque image's X, R, G, B bytes.
 PixelRGBA OpaqueFromXRGB(const UInt8* at)
 {
   return PixelRGBA{at[1], at[2], at[3], kOpaque};
