@@ -1,6 +1,7 @@
 // Foundation and CoreFoundation: strings in UTF-8 and Mac Roman, the no-copy form, reference
-// counts, autorelease pools, bundles found by identifier from a loaded module, and the
-// system services the editor asks (Gestalt, ColorSync, font families, the alert).
+// counts, autorelease pools, bundles found by identifier from a loaded module, their resources
+// found regardless of case, and the system services the editor asks (Gestalt, ColorSync,
+// font families, the alert).
 #include "MacPlatformFixture.h"
 
 #include "AppKit/AppKit.h"
@@ -122,6 +123,39 @@ TEST_F(FoundationTest, ABundleIsFoundByIdentifierOnceItsModuleIsLoaded)
   EXPECT_EQ(nil, bundle->pathForResource_ofType(NSString::stringWithUTF8String("fader"),
                                                 NSString::stringWithUTF8String("png")));
   EXPECT_EQ(nil, NSBundle::bundleWithIdentifier(NSString::stringWithUTF8String("com.example.none")));
+  pool->release();
+  dlclose(module);
+}
+
+struct ResourceCase
+{
+  const char* name;
+  const char* type;
+  const char* file;  // in the bundle's Resources folder; null: none found
+};
+
+TEST_F(FoundationTest, ResourcesAreFoundRegardlessOfCaseAndTheExactNameFirst)
+{
+  const ResourceCase cases[] = {
+    {"knob", "png", "knob.png"},     {"KNOB", "PNG", "knob.png"},       {"kNoB", "pNg", "knob.png"},
+    {"dial", "png", "Dial.PNG"},     {"DIAL.png", nullptr, "Dial.PNG"}, {"meter", "png", "meter.png"},
+    {"METER", "png", "METER.png"},   {"Meter", "png", "METER.png"},     {"knob", "jpg", nullptr},
+    {"knob.png", "png", nullptr},    {"../Info", "PLIST", nullptr},
+  };
+  NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
+  void* module = dlopen(MAC_TEST_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, module) << dlerror();
+  NSBundle* bundle = NSBundle::bundleWithIdentifier(NSString::stringWithUTF8String(MAC_TEST_BUNDLE_ID));
+  ASSERT_NE(nil, bundle);
+  for (const ResourceCase& resource : cases)
+  {
+    NSString* found = bundle->pathForResource_ofType(NSString::stringWithUTF8String(resource.name),
+                                                     resource.type ? NSString::stringWithUTF8String(resource.type) : nil);
+    const std::string expected =
+      resource.file ? std::string(MAC_TEST_BUNDLE_PATH "/Contents/Resources/") + resource.file : "(none)";
+    EXPECT_EQ(expected, found ? found->UTF8String() : "(none)")
+      << resource.name << " of type " << (resource.type ? resource.type : "(none)");
+  }
   pool->release();
   dlclose(module);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using macos::PixelRGBA;
 using macos::internal::CheckUIThread;
@@ -14,6 +15,8 @@ namespace
 {
 
 constexpr CGFloat kFullIntensity = 255.0;
+// Device coordinates are kept within this, so that they fit an int with room to spare.
+constexpr CGFloat kDeviceLimit = 1 << 24;
 
 bool Invert(const CGAffineTransform& t, CGAffineTransform* inverse)
 {
@@ -64,8 +67,9 @@ DeviceRect DeviceBounds(CGContextRef context, const CGRect& rect)
     top = std::min(top, corner.y);
     bottom = std::max(bottom, corner.y);
   }
-  static constexpr CGFloat kLimit = 1 << 24;
-  auto bound = [](CGFloat value) { return static_cast<int>(std::max(-kLimit, std::min(kLimit, value))); };
+  auto bound = [](CGFloat value) {
+    return static_cast<int>(std::max(-kDeviceLimit, std::min(kDeviceLimit, value)));
+  };
   const DeviceRect covered{bound(std::floor(left)), bound(std::floor(top)), bound(std::ceil(right)),
                            bound(std::ceil(bottom))};
   return covered.Intersect(context->state.clip).Intersect(context->surface->Whole());
@@ -116,12 +120,108 @@ void ForEachCoveredPixel(CGContextRef context, CGRect rect, Paint paint)
   }
 }
 
+// An image that lands on whole device pixels: its device rectangle and how many device
+// pixels each of its pixels covers across and down. Every pixel centre then lies well inside
+// one image pixel, so copying rows gives what mapping each centre back would.
+struct RowCopy
+{
+  DeviceRect place;
+  size_t repeatX = 1;
+  size_t repeatY = 1;
+  bool firstRowOnTop = true;  // a flipped transform; otherwise the image's row 0 is at the bottom
+};
+
+bool WholeDeviceCoordinate(CGFloat value, int* coordinate)
+{
+  if (!(std::fabs(value) <= kDeviceLimit) || std::floor(value) != value)
+    return false;
+  *coordinate = static_cast<int>(value);
+  return true;
+}
+
+// How many device pixels each of `pixels` image pixels covers when they span [from, to).
+bool WholeRepeat(int from, int to, size_t pixels, size_t* repeat)
+{
+  if (to <= from)
+    return false;
+  const auto span = static_cast<size_t>(to - from);
+  if (span % pixels != 0)
+    return false;
+  *repeat = span / pixels;
+  return true;
+}
+
+bool PlanRowCopy(CGContextRef context, CGRect rect, CGImageRef image, RowCopy* copy)
+{
+  const CGAffineTransform& ctm = context->state.ctm;
+  if (!image->IsOpaqueXRGB() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || ctm.d == 0)
+    return false;
+  rect = Standardize(rect);
+  int left = 0;
+  int right = 0;
+  int atMinY = 0;
+  int atMaxY = 0;
+  if (!WholeDeviceCoordinate(ctm.a * rect.origin.x + ctm.tx, &left) ||
+      !WholeDeviceCoordinate(ctm.a * (rect.origin.x + rect.size.width) + ctm.tx, &right) ||
+      !WholeDeviceCoordinate(ctm.d * rect.origin.y + ctm.ty, &atMinY) ||
+      !WholeDeviceCoordinate(ctm.d * (rect.origin.y + rect.size.height) + ctm.ty, &atMaxY))
+    return false;
+  copy->firstRowOnTop = ctm.d < 0;
+  copy->place = DeviceRect{left, std::min(atMinY, atMaxY), right, std::max(atMinY, atMaxY)};
+  return WholeRepeat(copy->place.left, copy->place.right, image->width, &copy->repeatX) &&
+         WholeRepeat(copy->place.top, copy->place.bottom, image->height, &copy->repeatY);
+}
+
+// Converts each image row once into the first device row it covers; the rows repeating it
+// copy that one.
+void CopyRows(CGContextRef context, CGImageRef image, const RowCopy& copy)
+{
+  const DeviceRect area = copy.place.Intersect(context->state.clip).Intersect(context->surface->Whole());
+  if (area.Empty())
+    return;
+  const auto count = static_cast<size_t>(area.right - area.left);
+  const auto skip = static_cast<size_t>(area.left - copy.place.left);
+  const PixelRGBA* converted = nullptr;
+  size_t convertedRow = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+  {
+    const int down = copy.firstRowOnTop ? y - copy.place.top : copy.place.bottom - 1 - y;
+    const size_t row = static_cast<size_t>(down) / copy.repeatY;
+    PixelRGBA* out = context->surface->Row(y) + area.left;
+    if (converted && row == convertedRow)
+      std::memcpy(out, converted, count * sizeof(PixelRGBA));
+    else
+      image->ConvertRow(row, skip, copy.repeatX, count, out);
+    converted = out;
+    convertedRow = row;
+  }
+}
+
 }  // namespace
 
 namespace macos
 {
 namespace internal
 {
+
+void DrawImageByPixelCentres(CGContextRef context, CGRect rect, CGImageRef image)
+{
+  const size_t width = image->width;
+  const size_t height = image->height;
+  ForEachCoveredPixel(context, rect, [&](PixelRGBA* pixel, CGFloat u, CGFloat v) {
+    const auto column = std::min(width - 1, static_cast<size_t>(u * static_cast<CGFloat>(width)));
+    const auto row = std::min(height - 1, static_cast<size_t>(v * static_cast<CGFloat>(height)));
+    bool premultiplied = false;
+    const PixelRGBA colour = image->Read(column, row, &premultiplied);
+    Put(pixel, colour, premultiplied);
+  });
+}
+
+bool ImageDrawnByRows(CGContextRef context, CGRect rect, CGImageRef image)
+{
+  RowCopy copy;
+  return PlanRowCopy(context, rect, image, &copy);
+}
 
 DeviceRect DeviceRect::Intersect(const DeviceRect& other) const
 {
@@ -244,15 +344,11 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
   CheckUIThread("CGContextDrawImage");
   if (!context || !image)
     return;
-  const size_t width = image->width;
-  const size_t height = image->height;
-  ForEachCoveredPixel(context, rect, [&](PixelRGBA* pixel, CGFloat u, CGFloat v) {
-    const auto column = std::min(width - 1, static_cast<size_t>(u * static_cast<CGFloat>(width)));
-    const auto row = std::min(height - 1, static_cast<size_t>(v * static_cast<CGFloat>(height)));
-    bool premultiplied = false;
-    const PixelRGBA colour = image->Read(column, row, &premultiplied);
-    Put(pixel, colour, premultiplied);
-  });
+  RowCopy copy;
+  if (PlanRowCopy(context, rect, image, &copy))
+    CopyRows(context, image, copy);
+  else
+    macos::internal::DrawImageByPixelCentres(context, rect, image);
 }
 
 void CGContextFlush(CGContextRef)

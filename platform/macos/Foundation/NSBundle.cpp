@@ -2,10 +2,12 @@
 
 #include "internal/Objects.h"
 
+#include <dirent.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,6 +26,39 @@ bool IsFile(const std::string& path)
 {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+char LowerASCII(char c)
+{
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerASCII(x) == LowerASCII(y); });
+}
+
+struct FolderCloser
+{
+  void operator()(DIR* folder) const { closedir(folder); }
+};
+
+// The name of the file in the folder that matches `name` but for the case of its letters
+// (ASCII letters; the first in byte order should several match), or empty.
+std::string FileNamedIgnoringCase(const std::string& folder, const std::string& name)
+{
+  std::unique_ptr<DIR, FolderCloser> listing(opendir(folder.c_str()));
+  if (!listing)
+    return std::string();
+  std::string found;
+  while (const dirent* entry = readdir(listing.get()))
+  {
+    const std::string candidate = entry->d_name;
+    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found) && IsFile(folder + "/" + candidate))
+      found = candidate;
+  }
+  return found;
 }
 
 std::string ReadSmallFile(const std::string& path)
@@ -175,10 +210,18 @@ NSString* NSBundle::pathForResource_ofType(NSString* name, NSString* type)
 {
   if (!name || name->utf8().empty())
     return nullptr;
-  std::string file = path + kResourcesFolder + "/" + name->utf8();
+  const std::string folder = path + kResourcesFolder;
+  std::string file = name->utf8();
   if (type && !type->utf8().empty())
     file += "." + type->utf8();
-  return IsFile(file) ? NSString::stringWithUTF8String(file.c_str()) : nullptr;
+  if (IsFile(folder + "/" + file))
+    return NSString::stringWithUTF8String((folder + "/" + file).c_str());
+  // The Mac's file system ignores the case of letters; a name in the folder itself is looked
+  // for that way too.
+  if (file.find('/') != std::string::npos)
+    return nullptr;
+  const std::string found = FileNamedIgnoringCase(folder, file);
+  return found.empty() ? nullptr : NSString::stringWithUTF8String((folder + "/" + found).c_str());
 }
 
 NSString* NSBundle::bundleIdentifier()

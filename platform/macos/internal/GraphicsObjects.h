@@ -55,6 +55,12 @@ struct CGImage : macos::internal::CFObject
   // The pixel at (x, y), row 0 first in memory; `alpha` 0..255 and whether colour is
   // premultiplied.
   macos::PixelRGBA Read(size_t x, size_t y, bool* premultiplied) const;
+  // Whether the pixels are opaque X, R, G, B bytes, the format ConvertRow copies.
+  bool IsOpaqueXRGB() const;
+  // Writes `count` device pixels of row `y` to `out`, each pixel of the row `repeat` device
+  // pixels wide, starting `skip` device pixels into the row. Only for an opaque X, R, G, B
+  // image; the device pixels must lie within the row.
+  void ConvertRow(size_t y, size_t skip, size_t repeat, size_t count, macos::PixelRGBA* out) const;
 };
 
 struct CGContext : macos::internal::CFObject
@@ -72,3 +78,19 @@ struct CGContext : macos::internal::CFObject
   State state;
   std::vector<State> saved;
 };
+
+namespace macos
+{
+namespace internal
+{
+
+// CGContextDrawImage's way for every transform and format: each device pixel's centre mapped
+// back into the image. Where the image lands on whole device pixels, each of its pixels a
+// whole number of them across and down, with no rotation, no mirroring across and an opaque
+// X, R, G, B format, CGContextDrawImage copies rows instead (ImageDrawnByRows); the pixels
+// are the same either way.
+void DrawImageByPixelCentres(CGContextRef context, CGRect rect, CGImageRef image);
+bool ImageDrawnByRows(CGContextRef context, CGRect rect, CGImageRef image);
+
+}  // namespace internal
+}  // namespace macos
