@@ -79,6 +79,11 @@ struct CopyCase
   int doubledBytes;  // the doubling buffer's size after a paint
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+  *os << (c.composited ? "composited" : "not composited") << ", scale " << c.scale;
+}
+
 class MacSurfaceCopy : public MacSurface, public ::testing::WithParamInterface<CopyCase>
 {
 };

@@ -14,7 +14,8 @@ public:
   static NSBundle* mainBundle();
 
   // Contents/Resources/<name>.<type> when that file exists, else nil; autoreleased. A null
-  // or empty type looks for <name> as it is.
+  // or empty type looks for <name> as it is. As on the Mac's file system, letter case does
+  // not matter: an exact match first, else the first whose name differs only in case.
   NSString* pathForResource_ofType(NSString* name, NSString* type);
   NSString* bundleIdentifier();
   NSString* bundlePath();
