@@ -22,14 +22,11 @@
 #include "IStockControls.h"
 #include "LoadedModule.h"
 #include "PlugConfig.h"
+#include "IPlugProcess.h"
 #include "QuorlinEditor.h"
 #include "Scripted/Screen.h"
 #include "TestPlug.h"
 #include "lice.h"
-
-// The plug-in's factory. Its declaration lives with the host adapter's process, whose header
-// brings the host library's records, which clash with the window system's.
-IPlugBase* MakePlug();
 
 namespace
 {

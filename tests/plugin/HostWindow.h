@@ -1,7 +1,6 @@
 #pragma once
-// The window system's side of the plug-in's editor tests, behind a header that needs none of
-// the platform's types: the host library's records define a Rect and Point of their own, so
-// a test that drives the host library cannot include the window system's headers as well.
+// The window system's side of the plug-in's editor tests: a host window with the editor open
+// in it, the loop's ticks and what the scripted user was shown.
 #include <string>
 #include <vector>
 
