@@ -1,7 +1,10 @@
 #include "PhaseSonifier.h"
 
+#include "DoublePair.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kPresenceThreshold = 0.0003162277660168884;  // -70 dB
@@ -57,48 +60,79 @@ void PhaseSonifier::SetMode(int32_t mode)
   }
 }
 
-double PhaseSonifier::Measure(double left, double right)
+namespace {
+// The reading the glide heads for, from the phase figure: sin(pi/2 * correlation).
+double GlideTarget(double phaseOut) { return std::sin(((1.0 - phaseOut) * 2.0 - 1.0) * kPi * 0.5); }
+
+double MeterValueOf(double reading) { return Clamp01((reading + 1.0) * 0.5); }
+
+const double kSilence[PhaseSonifier::kChunkFrames] = {};
+}  // namespace
+
+void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out)
 {
-  const double g = (std::fabs(left) < kPresenceThreshold && std::fabs(right) < kPresenceThreshold) ? 0.0 : 1.0;
-  presence.ms = (presence.ms - g * g) * presence.coef + g * g;
-  const double level = std::sqrt(presence.ms);
+  // The chain's state lives in locals for the chunk; the target changes only when a window ends.
+  PhaseMeter::Run meter(phaseMeter);
+  double ms = presence.ms;
+  const double presenceCoef = presence.coef;
+  double value = smoother.value;
+  const double tolerance = smoother.tolerance;
+  const double glideCoef = smoother.coef;
+  double target = GlideTarget(meter.phaseOut);
+  for (int i = 0; i < nFrames; ++i) {
+    const double left = inL[i];
+    const double right = inR[i];
+    const double g = (std::fabs(left) < kPresenceThreshold && std::fabs(right) < kPresenceThreshold) ? 0.0 : 1.0;
+    ms = (ms - g * g) * presenceCoef + g * g;
+    out.level[i] = ms;  // its square root below, two at a time
 
-  phaseMeter.Process(left, right);
-  const double target = std::sin(((1.0 - phaseMeter.phaseOut) * 2.0 - 1.0) * kPi * 0.5);
+    if (meter.Step(left, right)) target = GlideTarget(meter.phaseOut);
 
-  const double d = smoother.value - target;
-  smoother.value = std::fabs(d) > smoother.tolerance ? target + d * smoother.coef : target;
-  return level;
+    const double d = value - target;
+    value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
+    out.reading[i] = value;
+    meterValue.store(MeterValueOf(value), std::memory_order_relaxed);
+  }
+  meter.Store(phaseMeter);
+  presence.ms = ms;
+  smoother.value = value;
+  int i = 0;
+  for (; i + 1 < nFrames; i += 2) {
+    const DoublePair level = SquareRoots(DoublePair{out.level[i], out.level[i + 1]});
+    out.level[i] = level[0];
+    out.level[i + 1] = level[1];
+  }
+  if (i < nFrames) out.level[i] = std::sqrt(out.level[i]);
 }
-
-double PhaseSonifier::CurrentMeterValue() const { return Clamp01((smoother.value + 1.0) * 0.5); }
 
 void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR,
                                       int nFrames)
 {
   // The hold falls through its whole range in "Decay" seconds, whatever the block size.
   const double holdStep = invDecay / setupSampleRate;
-  for (int i = 0; i < nFrames; ++i) {
-    const double l = inL ? inL[i] : 0.0;
-    const double r = inR ? inR[i] : 0.0;
-    const double level = Measure(l, r);
-    double left = l;
-    double right = r;
-    if (level > kAudibleLevel) {
-      const double t = ContinuousTone(level, holdStep);
-      left = l * dry + t;
-      right = r * dry + t;
+  Measurements m;
+  for (int done = 0; done < nFrames; done += kChunkFrames) {
+    const int n = std::min(kChunkFrames, nFrames - done);
+    const double* l = inL ? inL + done : kSilence;
+    const double* r = inR ? inR + done : kSilence;
+    MeasureChunk(l, r, n, m);
+    for (int i = 0; i < n; ++i) {
+      double left = l[i];
+      double right = r[i];
+      if (m.level[i] > kAudibleLevel) {
+        const double t = ContinuousTone(m.level[i], MeterValueOf(m.reading[i]), holdStep);
+        left = l[i] * dry + t;
+        right = r[i] * dry + t;
+      }
+      if (outL) outL[done + i] = left;
+      if (outR) outR[done + i] = right;
     }
-    if (outL) outL[i] = left;
-    if (outR) outR[i] = right;
-    HandOffMeter();
   }
 }
 
-double PhaseSonifier::ContinuousTone(double level, double holdStep)
+double PhaseSonifier::ContinuousTone(double level, double meter, double holdStep)
 {
-  const double m = CurrentMeterValue();
-  const double h = std::max(deficitHold[0] - holdStep, 1.0 - m);
+  const double h = std::max(deficitHold[0] - holdStep, 1.0 - meter);
   const double f = h * kContinuousTopHz;
   sonification.setFrequency(0, f);
   if (f < kContinuousLowestHz) {
@@ -119,28 +153,39 @@ double PhaseSonifier::ContinuousTone(double level, double holdStep)
 void PhaseSonifier::ProcessClipping(const double* inL, const double* inR, double* outL, double* outR,
                                     int nFrames)
 {
-  for (int i = 0; i < nFrames; ++i) {
-    const double l = inL ? inL[i] : 0.0;
-    const double r = inR ? inR[i] : 0.0;
-    const double t = ClippingTone(Measure(l, r));
-    if (outL) outL[i] = l * dry + t;
-    if (outR) outR[i] = r * dry + t;
-    HandOffMeter();
+  // The alarm's note as last handed to the oscillator in this block: none yet.
+  double alarmNote = std::numeric_limits<double>::quiet_NaN();
+  Measurements m;
+  for (int done = 0; done < nFrames; done += kChunkFrames) {
+    const int n = std::min(kChunkFrames, nFrames - done);
+    const double* l = inL ? inL + done : kSilence;
+    const double* r = inR ? inR + done : kSilence;
+    MeasureChunk(l, r, n, m);
+    for (int i = 0; i < n; ++i) {
+      const double t = ClippingTone(m.level[i], m.reading[i], alarmNote);
+      if (outL) outL[done + i] = l[i] * dry + t;
+      if (outR) outR[done + i] = r[i] * dry + t;
+    }
   }
 }
 
-double PhaseSonifier::ClippingTone(double level)
+double PhaseSonifier::ClippingTone(double level, double reading, double& alarmNote)
 {
   stk::ADSR& adsr = sonification.adsr[0];
   double& held = sonification.held[0];
-  if (threshold > smoother.value && level > kAudibleLevel) {
-    const double x = kAlarmTopStep + kAlarmStepsPerDistance * std::fabs(smoother.value - threshold);
+  if (threshold > reading && level > kAudibleLevel) {
+    const double x = kAlarmTopStep + kAlarmStepsPerDistance * std::fabs(reading - threshold);
     const double u = std::ceil(x);
     const double y = u - x < kAlarmStepSnap ? u : x;
     if (y > held) held = y < 0.0 ? 0.0 : std::min(kAlarmTopStep, y);
     const double note = static_cast<double>(static_cast<int32_t>(held) + kAlarmBaseNote);
-    sonification.setFrequency(0, kAlarmBaseHz * std::exp2((note - kAlarmBaseNote) / 12.0));
-    adsr.keyOn();
+    // The step changes rarely: the oscillator is retuned only when the note moves.
+    if (note != alarmNote) {
+      sonification.setFrequency(0, kAlarmBaseHz * std::exp2((note - kAlarmBaseNote) / 12.0));
+      alarmNote = note;
+    }
+    // Keying on again during the attack would change nothing.
+    if (adsr.getState() != stk::ADSR::ATTACK) adsr.keyOn();
   }
   if (adsr.getState() == stk::ADSR::DECAY) adsr.keyOff();
   const int state = adsr.getState();

@@ -46,9 +46,22 @@ public:
   void SetDecaySeconds(double seconds) { invDecay = 1.0 / seconds; }
   void SetMode(int32_t mode);
 
+  // Frames the block routines measure at a time, before they make the tone for them.
+  static constexpr int kChunkFrames = 64;
+  // Per frame of a chunk: the signal level and the glided correlation reading (-1..+1).
+  struct Measurements
+  {
+    double level[kChunkFrames];
+    double reading[kChunkFrames];
+  };
+
   // Audio thread: one block. A null input reads as silence; a null output is not written.
   void ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
   void ProcessClipping(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
+
+  // Audio thread: the measuring chain (signal presence, phase meter, correlation reading and
+  // its glide) over nFrames <= kChunkFrames frames; the meter value is handed off after each.
+  void MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out);
 
   // Any thread: the latest meter value, 0..1 (correlation -1..+1).
   double MeterValue() const { return meterValue.load(std::memory_order_relaxed); }
@@ -68,11 +81,8 @@ public:
   Sonification sonification;
 
 private:
-  double Measure(double left, double right);
-  double ContinuousTone(double level, double holdStep);
-  double ClippingTone(double level);
-  void HandOffMeter() { meterValue.store(CurrentMeterValue(), std::memory_order_relaxed); }
-  double CurrentMeterValue() const;
+  double ContinuousTone(double level, double meter, double holdStep);
+  double ClippingTone(double level, double reading, double& alarmNote);
 
   std::atomic<double> meterValue{1.0};
 };
