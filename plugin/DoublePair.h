@@ -11,7 +11,28 @@
 #include <cmath>
 #endif
 
+
+#include <cstdint>
+
 typedef double DoublePair __attribute__((vector_size(2 * sizeof(double))));
+// A comparison's result: all bits set in a lane where it holds.
+typedef int64_t LaneMask __attribute__((vector_size(2 * sizeof(int64_t))));
+
+inline DoublePair Abs(DoublePair x)
+{
+  const LaneMask magnitudeBits = {INT64_MAX, INT64_MAX};
+  return reinterpret_cast<DoublePair>(reinterpret_cast<LaneMask>(x) & magnitudeBits);
+}
+
+// Bit 0 set where lane 0 of the comparison holds, bit 1 for lane 1.
+inline int LaneBits(LaneMask m)
+{
+#if defined(__SSE2__)
+  return _mm_movemask_pd(reinterpret_cast<__m128d>(m));
+#else
+  return static_cast<int>(m[0] & 1) | static_cast<int>(m[1] & 2);
+#endif
+}
 
 inline DoublePair SquareRoots(DoublePair x)
 {

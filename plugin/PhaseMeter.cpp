@@ -24,5 +24,5 @@ void PhaseMeter::Process(double left, double right)
 {
   Run run(*this);
   run.Step(left, right);
-  run.Store(*this);
+  run.Finish(*this);
 }

@@ -24,7 +24,6 @@ constexpr double kAlarmStepSnap = 0.05;
 constexpr int32_t kAlarmBaseNote = 69;
 constexpr double kAlarmIdleHz = 440.0;
 
-double Clamp01(double x) { return std::min(1.0, std::max(0.0, x)); }
 }  // namespace
 
 PhaseSonifier::PhaseSonifier(double sampleRate)
@@ -61,13 +60,27 @@ void PhaseSonifier::SetMode(int32_t mode)
 }
 
 namespace {
-// The reading the glide heads for, from the phase figure: sin(pi/2 * correlation).
-double GlideTarget(double phaseOut) { return std::sin(((1.0 - phaseOut) * 2.0 - 1.0) * kPi * 0.5); }
-
-double MeterValueOf(double reading) { return Clamp01((reading + 1.0) * 0.5); }
+// Clamp01((reading + 1) * 0.5), branch-free in lane 0 of a pair.
+double MeterValueOf(double reading)
+{
+  const double x = (reading + 1.0) * 0.5;
+  const DoublePair zero = {0.0, 0.0};
+  const DoublePair one = {1.0, 1.0};
+  DoublePair v = {x, x};
+  v = zero < v ? v : zero;
+  v = v < one ? v : one;
+  return v[0];
+}
 
 const double kSilence[PhaseSonifier::kChunkFrames] = {};
 }  // namespace
+
+double PhaseSonifier::RenewTarget(double phaseOut)
+{
+  glideTarget = std::sin(((1.0 - phaseOut) * 2.0 - 1.0) * kPi * 0.5);
+  glideTargetPhase = phaseOut;
+  return glideTarget;
+}
 
 void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out)
 {
@@ -78,31 +91,47 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
   double value = smoother.value;
   const double tolerance = smoother.tolerance;
   const double glideCoef = smoother.coef;
-  double target = GlideTarget(meter.phaseOut);
+  double target = meter.phaseOut == glideTargetPhase ? glideTarget : RenewTarget(meter.phaseOut);
   for (int i = 0; i < nFrames; ++i) {
     const double left = inL[i];
     const double right = inR[i];
-    const double g = (std::fabs(left) < kPresenceThreshold && std::fabs(right) < kPresenceThreshold) ? 0.0 : 1.0;
+    const DoublePair threshold = {kPresenceThreshold, kPresenceThreshold};
+    const bool silent = LaneBits(Abs(DoublePair{left, right}) < threshold) == 3;
+    const double g = silent ? 0.0 : 1.0;
     ms = (ms - g * g) * presenceCoef + g * g;
     out.level[i] = ms;  // its square root below, two at a time
 
-    if (meter.Step(left, right)) target = GlideTarget(meter.phaseOut);
+    if (meter.Step(left, right)) target = RenewTarget(meter.phaseOut);
 
     const double d = value - target;
     value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
     out.reading[i] = value;
     meterValue.store(MeterValueOf(value), std::memory_order_relaxed);
   }
-  meter.Store(phaseMeter);
+  meter.Finish(phaseMeter);
   presence.ms = ms;
   smoother.value = value;
+  LevelsFromMeanSquares(out.level, nFrames);
+}
+
+// In place, two at a time; a steady signal (or silence) keeps the mean square, whose root
+// is then known already.
+void PhaseSonifier::LevelsFromMeanSquares(double* levels, int nFrames)
+{
+  double knownMs = std::numeric_limits<double>::quiet_NaN();
+  double knownLevel = 0.0;
   int i = 0;
   for (; i + 1 < nFrames; i += 2) {
-    const DoublePair level = SquareRoots(DoublePair{out.level[i], out.level[i + 1]});
-    out.level[i] = level[0];
-    out.level[i + 1] = level[1];
+    if (levels[i] == knownMs && levels[i + 1] == knownMs) {
+      levels[i] = levels[i + 1] = knownLevel;
+      continue;
+    }
+    knownMs = levels[i + 1];
+    const DoublePair roots = SquareRoots(DoublePair{levels[i], levels[i + 1]});
+    levels[i] = roots[0];
+    levels[i + 1] = knownLevel = roots[1];
   }
-  if (i < nFrames) out.level[i] = std::sqrt(out.level[i]);
+  if (i < nFrames) levels[i] = levels[i] == knownMs ? knownLevel : std::sqrt(levels[i]);
 }
 
 void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR,

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 class PhaseSonifier
 {
@@ -47,7 +48,7 @@ public:
   void SetMode(int32_t mode);
 
   // Frames the block routines measure at a time, before they make the tone for them.
-  static constexpr int kChunkFrames = 64;
+  static constexpr int kChunkFrames = PhaseMeter::kRunLength;
   // Per frame of a chunk: the signal level and the glided correlation reading (-1..+1).
   struct Measurements
   {
@@ -81,8 +82,13 @@ public:
   Sonification sonification;
 
 private:
+  // The reading the glide heads for, sin(pi/2 x correlation), from the phase figure.
+  double RenewTarget(double phaseOut);
+  static void LevelsFromMeanSquares(double* levels, int nFrames);
   double ContinuousTone(double level, double meter, double holdStep);
   double ClippingTone(double level, double reading, double& alarmNote);
 
+  double glideTarget = 0.0;
+  double glideTargetPhase = std::numeric_limits<double>::quiet_NaN();  // the figure glideTarget is of
   std::atomic<double> meterValue{1.0};
 };
