@@ -22,14 +22,18 @@ TEST(IFaderVertTextThreads, AutomationReplacesTheReadoutWhileTheEditorDraws)
   const double values[] = {threshold->GetNormalized(-1.0), threshold->GetNormalized(0.125),
                            threshold->GetNormalized(1.0)};
   std::atomic<bool> automating{true};
+  std::atomic<bool> automated{false};
   std::thread host([&] {
     for (int i = 0; i < 3000; ++i)
     {
       WDL_MutexLock lock(layout.plug->GetMutex());
       fader->SetValueFromPlug(values[i % 3]);
+      automated = true;
     }
     automating = false;
   });
+  // The readout shows the default until the first automated value arrives.
+  while (!automated) std::this_thread::yield();
   int draws = 0;
   IRECT area = readout->GetRECT();
   while (automating || draws < 10)
