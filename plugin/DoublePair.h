@@ -11,6 +11,8 @@
 #include <cmath>
 #endif
 
+#include <algorithm>
+
 
 #include <cstdint>
 
@@ -22,6 +24,17 @@ inline DoublePair Abs(DoublePair x)
 {
   const LaneMask magnitudeBits = {INT64_MAX, INT64_MAX};
   return reinterpret_cast<DoublePair>(reinterpret_cast<LaneMask>(x) & magnitudeBits);
+}
+
+// std::min(1.0, std::max(0.0, x)), NaN giving 0 as there, in two instructions where the
+// processor has scalar minimum and maximum with these operand rules.
+inline double ClampToUnit(double x)
+{
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd()), _mm_set_sd(1.0)));
+#else
+  return std::min(1.0, std::max(0.0, x));
+#endif
 }
 
 // Bit 0 set where lane 0 of the comparison holds, bit 1 for lane 1.

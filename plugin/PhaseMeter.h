@@ -170,10 +170,9 @@ inline DoublePair PhaseMeter::Balances(DoublePair rmsL, DoublePair rmsR)
 // other sample.
 inline int32_t PhaseMeter::SignAgreement(DoublePair samples, double zeroThreshold)
 {
+  // Indexed by the lanes below the threshold (bits 2, 3) and the positive lanes (bits 0, 1).
+  static constexpr int8_t kAgreement[16] = {1, -1, -1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const DoublePair threshold = {zeroThreshold, zeroThreshold};
   const DoublePair zero = {0.0, 0.0};
-  const int32_t counted = LaneBits(Abs(samples) < threshold) == 0;
-  const int positive = LaneBits(samples > zero);
-  const int32_t differ = (positive ^ (positive >> 1)) & 1;
-  return counted - 2 * (counted & differ);
+  return kAgreement[LaneBits(Abs(samples) < threshold) * 4 + LaneBits(samples > zero)];
 }

@@ -60,17 +60,7 @@ void PhaseSonifier::SetMode(int32_t mode)
 }
 
 namespace {
-// Clamp01((reading + 1) * 0.5), branch-free in lane 0 of a pair.
-double MeterValueOf(double reading)
-{
-  const double x = (reading + 1.0) * 0.5;
-  const DoublePair zero = {0.0, 0.0};
-  const DoublePair one = {1.0, 1.0};
-  DoublePair v = {x, x};
-  v = zero < v ? v : zero;
-  v = v < one ? v : one;
-  return v[0];
-}
+double MeterValueOf(double reading) { return ClampToUnit((reading + 1.0) * 0.5); }
 
 const double kSilence[PhaseSonifier::kChunkFrames] = {};
 }  // namespace
