@@ -450,7 +450,7 @@ void Paired(benchmark::State& state, int mode, Input input)
   state.counters["adapter/bare"] = Median(adapterRatio);
 }
 
-// The paths the goals compare, in alternation stretch by stretch with the order
+// The paths the speed goals compare, in alternation stretch by stretch with the order
 // rotating, on stereo noise: the measuring chain against the reference loop, and the block
 // routine against the render call linked in and in the loaded bundle. The counters are the
 // medians over the stretches, in ns per sample frame, and the medians of the per-stretch ratios.
