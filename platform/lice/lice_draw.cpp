@@ -92,6 +92,17 @@ void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, 
   {
     const LICE_pixel s = src[static_cast<ptrdiff_t>(i) * step];
     LICE_pixel& d = dest[static_cast<ptrdiff_t>(i) * step];
+    // At full weight a clear source pixel leaves the destination, an opaque one replaces it.
+    if (UseAlpha && Op == LICE_BLIT_MODE_COPY && w == kFullWeight)
+    {
+      const int a = LICE_GETA(s);
+      if (a == 0) continue;
+      if (a == 255)
+      {
+        d = s;
+        continue;
+      }
+    }
     const int pw = UseAlpha ? AlphaWeighted(w, s) : w;
     if (pw <= 0) continue;
     // An opaque source pixel copied at full weight is the exact result.
