@@ -235,6 +235,11 @@ void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel co
   // Rows of a narrow fill are filled in place; a wide one copies its first row, the pattern
   // of every other, with block copies, the fastest way there.
   const bool copiesRows = fw >= kBlockCopyPixels;
+  if (replaces && fw == 1)  // a column, as vertical lines are
+  {
+    for (long long row = 0; row < fh; ++row) firstRow[row * span] = color;
+    return;
+  }
   for (long long row = 0; row < fh; ++row)
   {
     LICE_pixel* d = firstRow + row * span;
