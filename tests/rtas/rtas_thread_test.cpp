@@ -24,6 +24,7 @@ struct Race
   std::atomic<int> failures{0};
   std::atomic<bool> done{false};
   std::atomic<int> busyThreads;  // threads that have not yet made kRounds rounds
+  std::atomic<int> roundsMade{0};  // by all the other threads together
 
   void Check(int32_t result)
   {
@@ -36,6 +37,7 @@ struct Race
     for (int rounds = 0; rounds < kRounds || !done.load(); ++rounds)
     {
       round(rounds);
+      roundsMade.fetch_add(1);
       if (rounds + 1 == kRounds) busyThreads.fetch_sub(1);
     }
   }
@@ -45,7 +47,11 @@ struct Race
     StereoBlock block(kFrames);
     for (int i = 0; i < kBlocks || busyThreads.load() > 0; ++i)
     {
+      const int roundsBefore = roundsMade.load();
       Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2));
+      // The instance mutex is not fair: a render loop that takes it back at once could keep
+      // the other threads from it. The next block waits until one of them made a round.
+      while (busyThreads.load() > 0 && roundsMade.load() == roundsBefore) std::this_thread::yield();
     }
     done.store(true);
   }
