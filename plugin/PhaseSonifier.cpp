@@ -60,8 +60,6 @@ void PhaseSonifier::SetMode(int32_t mode)
 }
 
 namespace {
-double MeterValueOf(double reading) { return ClampToUnit((reading + 1.0) * 0.5); }
-
 const double kSilence[PhaseSonifier::kChunkFrames] = {};
 }  // namespace
 
@@ -96,7 +94,7 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
     const double d = value - target;
     value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
     out.reading[i] = value;
-    meterValue.store(MeterValueOf(value), std::memory_order_relaxed);
+    handedOffReading.store(value, std::memory_order_relaxed);
   }
   meter.Finish(phaseMeter);
   presence.ms = ms;

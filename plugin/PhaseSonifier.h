@@ -2,6 +2,7 @@
 // The plug-in's signal processing, free of any host or framework: the measuring chain
 // (signal presence, phase meter, correlation reading and its glide) and the two
 // sonification modes that mix a tone into the passed-through input.
+#include "DoublePair.h"
 #include "PhaseMeter.h"
 #include "Sonification.h"
 
@@ -65,7 +66,7 @@ public:
   void MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out);
 
   // Any thread: the latest meter value, 0..1 (correlation -1..+1).
-  double MeterValue() const { return meterValue.load(std::memory_order_relaxed); }
+  double MeterValue() const { return MeterValueOf(handedOffReading.load(std::memory_order_relaxed)); }
 
   // 10^(db / 20); exactly 0 below -60.5 dB, the "-inf" end of the gain range.
   static double GainFromDb(double db);
@@ -85,10 +86,13 @@ private:
   // The reading the glide heads for, sin(pi/2 x correlation), from the phase figure.
   double RenewTarget(double phaseOut);
   static void LevelsFromMeanSquares(double* levels, int nFrames);
+  // Clamp01((reading + 1) * 0.5).
+  static double MeterValueOf(double reading) { return ClampToUnit((reading + 1.0) * 0.5); }
   double ContinuousTone(double level, double meter, double holdStep);
   double ClippingTone(double level, double reading, double& alarmNote);
 
   double glideTarget = 0.0;
   double glideTargetPhase = std::numeric_limits<double>::quiet_NaN();  // the figure glideTarget is of
-  std::atomic<double> meterValue{1.0};
+  // The reading as of the last frame measured; the meter value is made of it when asked for.
+  std::atomic<double> handedOffReading{1.0};
 };
