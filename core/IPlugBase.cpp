@@ -35,6 +35,22 @@ bool ResizeScratch(WDL_PtrList<Channel>& channels, int frames)
     if (!channels.Get(i)->scratch.Resize(frames) && frames > 0) resized = false;
   return resized;
 }
+
+// Sample conversion between the host's floats and the core's doubles. The body takes four
+// samples a step, straight-line, so that the compiler makes paired conversions of it.
+template <class From, class To>
+void ConvertSamples(const From* from, To* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 4 <= nFrames; s += 4)
+  {
+    to[s] = static_cast<To>(from[s]);
+    to[s + 1] = static_cast<To>(from[s + 1]);
+    to[s + 2] = static_cast<To>(from[s + 2]);
+    to[s + 3] = static_cast<To>(from[s + 3]);
+  }
+  for (; s < nFrames; ++s) to[s] = static_cast<To>(from[s]);
+}
 }  // namespace
 
 IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectNameArg,
@@ -225,7 +241,7 @@ void IPlugBase::AttachInputBuffers(int idx, int n, float** ppData, int nFrames)
     if (!channel->connected) continue;
     const float* hostInput = *ppData++;
     double* scratch = channel->scratch.Get();
-    for (int s = 0; s < nFrames; ++s) scratch[s] = hostInput[s];
+    ConvertSamples(hostInput, scratch, nFrames);
     *channel->src = scratch;
   }
 }
@@ -266,7 +282,7 @@ void IPlugBase::ConvertOutputsToHost(int nFrames)
     if (!channel->connected) continue;
     const double* source = *channel->dest;
     float* hostOutput = channel->hostDest;
-    for (int s = 0; s < nFrames; ++s) hostOutput[s] = static_cast<float>(source[s]);
+    ConvertSamples(source, hostOutput, nFrames);
   }
 }
 

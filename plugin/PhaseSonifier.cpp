@@ -1,7 +1,10 @@
 #include "PhaseSonifier.h"
 
+#include "DoublePair.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kPresenceThreshold = 0.0003162277660168884;  // -70 dB
@@ -21,7 +24,6 @@ constexpr double kAlarmStepSnap = 0.05;
 constexpr int32_t kAlarmBaseNote = 69;
 constexpr double kAlarmIdleHz = 440.0;
 
-double Clamp01(double x) { return std::min(1.0, std::max(0.0, x)); }
 }  // namespace
 
 PhaseSonifier::PhaseSonifier(double sampleRate)
@@ -57,48 +59,97 @@ void PhaseSonifier::SetMode(int32_t mode)
   }
 }
 
-double PhaseSonifier::Measure(double left, double right)
+namespace {
+const double kSilence[PhaseSonifier::kChunkFrames] = {};
+}  // namespace
+
+double PhaseSonifier::RenewTarget(double phaseOut)
 {
-  const double g = (std::fabs(left) < kPresenceThreshold && std::fabs(right) < kPresenceThreshold) ? 0.0 : 1.0;
-  presence.ms = (presence.ms - g * g) * presence.coef + g * g;
-  const double level = std::sqrt(presence.ms);
-
-  phaseMeter.Process(left, right);
-  const double target = std::sin(((1.0 - phaseMeter.phaseOut) * 2.0 - 1.0) * kPi * 0.5);
-
-  const double d = smoother.value - target;
-  smoother.value = std::fabs(d) > smoother.tolerance ? target + d * smoother.coef : target;
-  return level;
+  glideTarget = std::sin(((1.0 - phaseOut) * 2.0 - 1.0) * kPi * 0.5);
+  glideTargetPhase = phaseOut;
+  return glideTarget;
 }
 
-double PhaseSonifier::CurrentMeterValue() const { return Clamp01((smoother.value + 1.0) * 0.5); }
+void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out)
+{
+  // The chain's state lives in locals for the chunk; the target changes only when a window ends.
+  PhaseMeter::Run meter(phaseMeter);
+  double ms = presence.ms;
+  const double presenceCoef = presence.coef;
+  double value = smoother.value;
+  const double tolerance = smoother.tolerance;
+  const double glideCoef = smoother.coef;
+  double target = meter.phaseOut == glideTargetPhase ? glideTarget : RenewTarget(meter.phaseOut);
+  for (int i = 0; i < nFrames; ++i) {
+    const double left = inL[i];
+    const double right = inR[i];
+    const DoublePair threshold = {kPresenceThreshold, kPresenceThreshold};
+    const bool silent = LaneBits(Abs(DoublePair{left, right}) < threshold) == 3;
+    const double g = silent ? 0.0 : 1.0;
+    ms = (ms - g * g) * presenceCoef + g * g;
+    out.level[i] = ms;  // its square root below, two at a time
+
+    if (meter.Step(left, right)) target = RenewTarget(meter.phaseOut);
+
+    const double d = value - target;
+    value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
+    out.reading[i] = value;
+    handedOffReading.store(value, std::memory_order_relaxed);
+  }
+  meter.Finish(phaseMeter);
+  presence.ms = ms;
+  smoother.value = value;
+  LevelsFromMeanSquares(out.level, nFrames);
+}
+
+// In place, two at a time; a steady signal (or silence) keeps the mean square, whose root
+// is then known already.
+void PhaseSonifier::LevelsFromMeanSquares(double* levels, int nFrames)
+{
+  double knownMs = std::numeric_limits<double>::quiet_NaN();
+  double knownLevel = 0.0;
+  int i = 0;
+  for (; i + 1 < nFrames; i += 2) {
+    if (levels[i] == knownMs && levels[i + 1] == knownMs) {
+      levels[i] = levels[i + 1] = knownLevel;
+      continue;
+    }
+    knownMs = levels[i + 1];
+    const DoublePair roots = SquareRoots(DoublePair{levels[i], levels[i + 1]});
+    levels[i] = roots[0];
+    levels[i + 1] = knownLevel = roots[1];
+  }
+  if (i < nFrames) levels[i] = levels[i] == knownMs ? knownLevel : std::sqrt(levels[i]);
+}
 
 void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR,
                                       int nFrames)
 {
   // The hold falls through its whole range in "Decay" seconds, whatever the block size.
   const double holdStep = invDecay / setupSampleRate;
-  for (int i = 0; i < nFrames; ++i) {
-    const double l = inL ? inL[i] : 0.0;
-    const double r = inR ? inR[i] : 0.0;
-    const double level = Measure(l, r);
-    double left = l;
-    double right = r;
-    if (level > kAudibleLevel) {
-      const double t = ContinuousTone(level, holdStep);
-      left = l * dry + t;
-      right = r * dry + t;
+  Measurements m;
+  for (int done = 0; done < nFrames; done += kChunkFrames) {
+    const int n = std::min(kChunkFrames, nFrames - done);
+    const double* l = inL ? inL + done : kSilence;
+    const double* r = inR ? inR + done : kSilence;
+    MeasureChunk(l, r, n, m);
+    for (int i = 0; i < n; ++i) {
+      double left = l[i];
+      double right = r[i];
+      if (m.level[i] > kAudibleLevel) {
+        const double t = ContinuousTone(m.level[i], MeterValueOf(m.reading[i]), holdStep);
+        left = l[i] * dry + t;
+        right = r[i] * dry + t;
+      }
+      if (outL) outL[done + i] = left;
+      if (outR) outR[done + i] = right;
     }
-    if (outL) outL[i] = left;
-    if (outR) outR[i] = right;
-    HandOffMeter();
   }
 }
 
-double PhaseSonifier::ContinuousTone(double level, double holdStep)
+double PhaseSonifier::ContinuousTone(double level, double meter, double holdStep)
 {
-  const double m = CurrentMeterValue();
-  const double h = std::max(deficitHold[0] - holdStep, 1.0 - m);
+  const double h = std::max(deficitHold[0] - holdStep, 1.0 - meter);
   const double f = h * kContinuousTopHz;
   sonification.setFrequency(0, f);
   if (f < kContinuousLowestHz) {
@@ -119,28 +170,39 @@ double PhaseSonifier::ContinuousTone(double level, double holdStep)
 void PhaseSonifier::ProcessClipping(const double* inL, const double* inR, double* outL, double* outR,
                                     int nFrames)
 {
-  for (int i = 0; i < nFrames; ++i) {
-    const double l = inL ? inL[i] : 0.0;
-    const double r = inR ? inR[i] : 0.0;
-    const double t = ClippingTone(Measure(l, r));
-    if (outL) outL[i] = l * dry + t;
-    if (outR) outR[i] = r * dry + t;
-    HandOffMeter();
+  // The alarm's note as last handed to the oscillator in this block: none yet.
+  double alarmNote = std::numeric_limits<double>::quiet_NaN();
+  Measurements m;
+  for (int done = 0; done < nFrames; done += kChunkFrames) {
+    const int n = std::min(kChunkFrames, nFrames - done);
+    const double* l = inL ? inL + done : kSilence;
+    const double* r = inR ? inR + done : kSilence;
+    MeasureChunk(l, r, n, m);
+    for (int i = 0; i < n; ++i) {
+      const double t = ClippingTone(m.level[i], m.reading[i], alarmNote);
+      if (outL) outL[done + i] = l[i] * dry + t;
+      if (outR) outR[done + i] = r[i] * dry + t;
+    }
   }
 }
 
-double PhaseSonifier::ClippingTone(double level)
+double PhaseSonifier::ClippingTone(double level, double reading, double& alarmNote)
 {
   stk::ADSR& adsr = sonification.adsr[0];
   double& held = sonification.held[0];
-  if (threshold > smoother.value && level > kAudibleLevel) {
-    const double x = kAlarmTopStep + kAlarmStepsPerDistance * std::fabs(smoother.value - threshold);
+  if (threshold > reading && level > kAudibleLevel) {
+    const double x = kAlarmTopStep + kAlarmStepsPerDistance * std::fabs(reading - threshold);
     const double u = std::ceil(x);
     const double y = u - x < kAlarmStepSnap ? u : x;
     if (y > held) held = y < 0.0 ? 0.0 : std::min(kAlarmTopStep, y);
     const double note = static_cast<double>(static_cast<int32_t>(held) + kAlarmBaseNote);
-    sonification.setFrequency(0, kAlarmBaseHz * std::exp2((note - kAlarmBaseNote) / 12.0));
-    adsr.keyOn();
+    // The step changes rarely: the oscillator is retuned only when the note moves.
+    if (note != alarmNote) {
+      sonification.setFrequency(0, kAlarmBaseHz * std::exp2((note - kAlarmBaseNote) / 12.0));
+      alarmNote = note;
+    }
+    // Keying on again during the attack would change nothing.
+    if (adsr.getState() != stk::ADSR::ATTACK) adsr.keyOn();
   }
   if (adsr.getState() == stk::ADSR::DECAY) adsr.keyOff();
   const int state = adsr.getState();

@@ -2,11 +2,13 @@
 // The plug-in's signal processing, free of any host or framework: the measuring chain
 // (signal presence, phase meter, correlation reading and its glide) and the two
 // sonification modes that mix a tone into the passed-through input.
+#include "DoublePair.h"
 #include "PhaseMeter.h"
 #include "Sonification.h"
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 class PhaseSonifier
 {
@@ -46,12 +48,25 @@ public:
   void SetDecaySeconds(double seconds) { invDecay = 1.0 / seconds; }
   void SetMode(int32_t mode);
 
+  // Frames the block routines measure at a time, before they make the tone for them.
+  static constexpr int kChunkFrames = PhaseMeter::kRunLength;
+  // Per frame of a chunk: the signal level and the glided correlation reading (-1..+1).
+  struct Measurements
+  {
+    double level[kChunkFrames];
+    double reading[kChunkFrames];
+  };
+
   // Audio thread: one block. A null input reads as silence; a null output is not written.
   void ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
   void ProcessClipping(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
 
+  // Audio thread: the measuring chain (signal presence, phase meter, correlation reading and
+  // its glide) over nFrames <= kChunkFrames frames; the meter value is handed off after each.
+  void MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out);
+
   // Any thread: the latest meter value, 0..1 (correlation -1..+1).
-  double MeterValue() const { return meterValue.load(std::memory_order_relaxed); }
+  double MeterValue() const { return MeterValueOf(handedOffReading.load(std::memory_order_relaxed)); }
 
   // 10^(db / 20); exactly 0 below -60.5 dB, the "-inf" end of the gain range.
   static double GainFromDb(double db);
@@ -68,11 +83,16 @@ public:
   Sonification sonification;
 
 private:
-  double Measure(double left, double right);
-  double ContinuousTone(double level, double holdStep);
-  double ClippingTone(double level);
-  void HandOffMeter() { meterValue.store(CurrentMeterValue(), std::memory_order_relaxed); }
-  double CurrentMeterValue() const;
+  // The reading the glide heads for, sin(pi/2 x correlation), from the phase figure.
+  double RenewTarget(double phaseOut);
+  static void LevelsFromMeanSquares(double* levels, int nFrames);
+  // Clamp01((reading + 1) * 0.5).
+  static double MeterValueOf(double reading) { return ClampToUnit((reading + 1.0) * 0.5); }
+  double ContinuousTone(double level, double meter, double holdStep);
+  double ClippingTone(double level, double reading, double& alarmNote);
 
-  std::atomic<double> meterValue{1.0};
+  double glideTarget = 0.0;
+  double glideTargetPhase = std::numeric_limits<double>::quiet_NaN();  // the figure glideTarget is of
+  // The reading as of the last frame measured; the meter value is made of it when asked for.
+  std::atomic<double> handedOffReading{1.0};
 };

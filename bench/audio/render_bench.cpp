@@ -1,18 +1,24 @@
 // Render cost per sample of both sonification modes at several block sizes, measured side
 // by side in one run:
+//   Reference   the yardstick meter loop (ReferenceMeter.h) on float buffers
+//   Chain       the measuring chain alone (presence, phase meter, reading, glide, meter hand-off)
 //   Bare        the measuring chain and sonification in a plain loop on double buffers
 //   BareCopy    the same with the float-to-double-to-float copy of two channels
 //   Adapter     whole blocks through the host library's render call and the adapter's
-//               RenderAudio (channel set-up, instance mutex, the core's buffers)
-// each on a decorrelated signal (tone or alarm sounding) and on silence after two minutes
-// of silence that followed loud signal, when unflushed state would be denormal.
-// BareNoFlush runs the bare loop without flushing denormals, to show what that costs.
-// Paired runs the three paths in alternation and reports their costs and ratios directly.
+//               RenderAudio (channel set-up, instance mutex, the core's buffers), linked in
+//   Bundle      the same through DigiRender of the built bundle, loaded as the host loads it
+// each on a decorrelated signal (tone or alarm sounding), on stereo noise, and on silence
+// after two minutes of silence that followed loud signal, when unflushed state would be
+// denormal. BareNoFlush runs the bare loop without flushing denormals, to show what that costs.
+// Paired and Table run several paths in alternation, stretch by stretch, and report their
+// costs and the medians of the per-stretch ratios directly.
 // Time / block size is the cost per sample frame (both channels); items_per_second counts frames.
 #include "DenormalFlush.h"
 #include "DigiHostApi.h"
 #include "PhaseSonifier.h"
+#include "PlugInLibrary.h"
 #include "Quorlin.h"
+#include "ReferenceMeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +35,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 48000;
 constexpr int kLoopFrames = 16384;  // the signal repeats after this many frames
 constexpr int kLoudSeconds = 2;
 constexpr int kSilenceSeconds = 120;
@@ -39,7 +45,8 @@ constexpr int kStretchFrames = 8192;  // frames per timed stretch of the paired 
 enum Input
 {
   kSignal = 0,
-  kSilenceAfterLoud = 1
+  kSilenceAfterLoud = 1,
+  kNoise = 2
 };
 
 struct Signal
@@ -73,7 +80,37 @@ const Signal& Silent()
   return silent;
 }
 
-const Signal& SignalFor(Input input) { return input == kSignal ? Loud() : Silent(); }
+// Uncorrelated stereo noise, uniform in -0.5..0.5 (xorshift64*, the same on every run).
+Signal MakeNoise()
+{
+  Signal s;
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  auto next = [&state] {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return static_cast<double>((state * 0x2545f4914f6cdd1dull) >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (int i = 0; i < kLoopFrames; ++i) {
+    s.left.push_back(next());
+    s.right.push_back(next());
+  }
+  s.leftF.assign(s.left.begin(), s.left.end());
+  s.rightF.assign(s.right.begin(), s.right.end());
+  return s;
+}
+
+const Signal& Noise()
+{
+  static const Signal noise = MakeNoise();
+  return noise;
+}
+
+const Signal& SignalFor(Input input)
+{
+  if (input == kNoise) return Noise();
+  return input == kSignal ? Loud() : Silent();
+}
 
 void SetCounters(benchmark::State& state, int blockSize)
 {
@@ -203,20 +240,56 @@ void BareCopy(benchmark::State& state, int mode, Input input)
   SetCounters(state, blockSize);
 }
 
-// One instance of the plug-in in the host library, rendered through its C interface.
+// The library entry points a hosted instance is driven through.
+const DigiEntryPoints& LinkedLibrary()
+{
+  static const DigiEntryPoints linked = [] {
+    DigiEntryPoints e;
+    e.createInstance = &DigiCreateInstance;
+    e.freeInstance = &DigiFreeInstance;
+    e.render = &DigiRender;
+    e.controlValueFromNumber = &DigiControlValueFromNumber;
+    e.setControlValue = &DigiSetControlValue;
+    return e;
+  }();
+  return linked;
+}
+
+void Fail(const char* what)
+{
+  std::fprintf(stderr, "audio_bench: %s failed\n", what);
+  std::exit(1);
+}
+
+// The built bundle, opened and loaded once for the whole run as the host program loads it.
+const DigiEntryPoints& BundleLibrary()
+{
+  static PlugInLibrary bundle;
+  if (!bundle.isLoaded()) {
+    std::string error;
+    if (!bundle.load(QUORLIN_BUNDLE_PATH, error)) {
+      std::fprintf(stderr, "audio_bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+  }
+  return bundle.entry();
+}
+
+// One instance of the plug-in in a host library, rendered through its C interface.
 class HostedInstance
 {
 public:
-  HostedInstance(int mode, int blockSize) : blockSize(blockSize), outL(blockSize), outR(blockSize)
+  HostedInstance(const DigiEntryPoints& digi, int mode, int blockSize)
+    : digi(digi), blockSize(blockSize), outL(blockSize), outR(blockSize)
   {
-    if (DigiCreateInstance(0, kRate, blockSize, 0, &instance) != DIGI_OK) Fail("create");
+    if (digi.createInstance(0, kRate, blockSize, 0, &instance) != DIGI_OK) Fail("create");
     const int32_t control = Quorlin::kSonificationType + IPlugRTAS::kFirstParamControl;
     int32_t value = 0;
-    if (DigiControlValueFromNumber(instance, control, mode, &value) != DIGI_OK ||
-        DigiSetControlValue(instance, control, value) != DIGI_OK)
+    if (digi.controlValueFromNumber(instance, control, mode, &value) != DIGI_OK ||
+        digi.setControlValue(instance, control, value) != DIGI_OK)
       Fail("mode");
   }
-  ~HostedInstance() { DigiFreeInstance(instance); }
+  ~HostedInstance() { digi.freeInstance(instance); }
   HostedInstance(const HostedInstance&) = delete;
   HostedInstance& operator=(const HostedInstance&) = delete;
 
@@ -234,32 +307,94 @@ public:
   {
     float* inputs[2] = {const_cast<float*>(&s.leftF[at]), const_cast<float*>(&s.rightF[at])};
     float* outputs[2] = {outL.data(), outR.data()};
-    if (DigiRender(instance, inputs, outputs, blockSize, 2, 2) != DIGI_OK) Fail("render");
+    if (digi.render(instance, inputs, outputs, blockSize, 2, 2) != DIGI_OK) Fail("render");
   }
 
   float FirstOut() const { return outL[0]; }
 
 private:
-  static void Fail(const char* what)
-  {
-    std::fprintf(stderr, "audio_bench: %s failed\n", what);
-    std::exit(1);
-  }
-
+  const DigiEntryPoints& digi;
   int32_t instance = 0;
   int blockSize;
   std::vector<float> outL, outR;
 };
 
-void Adapter(benchmark::State& state, int mode, Input input)
+// An instance in the library linked into this program.
+class LinkedInstance : public HostedInstance
+{
+public:
+  LinkedInstance(int mode, int blockSize) : HostedInstance(LinkedLibrary(), mode, blockSize) {}
+};
+
+// An instance in the loaded bundle.
+class BundleInstance : public HostedInstance
+{
+public:
+  BundleInstance(int mode, int blockSize) : HostedInstance(BundleLibrary(), mode, blockSize) {}
+};
+
+template <class Instance>
+void Hosted(benchmark::State& state, int mode, Input input)
 {
   const int blockSize = static_cast<int>(state.range(0));
-  HostedInstance& hosted = Cached<HostedInstance>(mode, input, true, blockSize, blockSize);
+  Instance& hosted = Cached<Instance>(mode, input, true, blockSize, blockSize);
   const Signal& s = SignalFor(input);
   int at = 0;
   for (auto _ : state) {
     hosted.Block(s, at);
     benchmark::DoNotOptimize(hosted.FirstOut());
+    at = NextBlockStart(at, blockSize);
+  }
+  SetCounters(state, blockSize);
+}
+
+// The measuring chain alone, chunk by chunk as the block routines run it.
+class MeasuringChain
+{
+public:
+  explicit MeasuringChain(int) : sonifier(kRate) {}
+  void Precondition(Input, int) {}
+
+  void Block(const Signal& s, int at, int n)
+  {
+    const ScopedDenormalFlush flush;
+    for (int done = 0; done < n; done += PhaseSonifier::kChunkFrames) {
+      const int chunk = std::min(PhaseSonifier::kChunkFrames, n - done);
+      sonifier.MeasureChunk(&s.left[at + done], &s.right[at + done], chunk, measured);
+    }
+    benchmark::DoNotOptimize(measured.reading[0]);
+  }
+
+  PhaseSonifier sonifier;
+  PhaseSonifier::Measurements measured;
+};
+
+// The yardstick, on the same signal in float.
+class ReferenceChain
+{
+public:
+  explicit ReferenceChain(int) : meter(kRate) {}
+  void Precondition(Input, int) {}
+
+  void Block(const Signal& s, int at, int n)
+  {
+    const ScopedDenormalFlush flush;
+    meter.Block(&s.leftF[at], &s.rightF[at], n);
+    benchmark::DoNotOptimize(meter.Correlation());
+  }
+
+  ReferenceMeter meter;
+};
+
+template <class Chain>
+void Measuring(benchmark::State& state, Input input)
+{
+  const int blockSize = static_cast<int>(state.range(0));
+  Chain& chain = Cached<Chain>(0, input, true, blockSize);
+  const Signal& s = SignalFor(input);
+  int at = 0;
+  for (auto _ : state) {
+    chain.Block(s, at, blockSize);
     at = NextBlockStart(at, blockSize);
   }
   SetCounters(state, blockSize);
@@ -281,7 +416,7 @@ void Paired(benchmark::State& state, int mode, Input input)
   const int blocksPerStretch = std::max(1, kStretchFrames / blockSize);
   const double framesPerStretch = double(blocksPerStretch) * blockSize;
   BareChain& chain = Cached<BareChain>(mode, input, true, blockSize, true);
-  HostedInstance& hosted = Cached<HostedInstance>(mode, input, true, blockSize, blockSize);
+  LinkedInstance& hosted = Cached<LinkedInstance>(mode, input, true, blockSize, blockSize);
   CopiedChain copied(blockSize);
   const Signal& s = SignalFor(input);
   std::vector<double> bareNs, copyNs, adapterNs, copyRatio, adapterRatio;
@@ -315,6 +450,59 @@ void Paired(benchmark::State& state, int mode, Input input)
   state.counters["adapter/bare"] = Median(adapterRatio);
 }
 
+// The paths the speed goals compare, in alternation stretch by stretch with the order
+// rotating, on stereo noise: the measuring chain against the reference loop, and the block
+// routine against the render call linked in and in the loaded bundle. The counters are the
+// medians over the stretches, in ns per sample frame, and the medians of the per-stretch ratios.
+void Table(benchmark::State& state, int mode)
+{
+  using Clock = std::chrono::steady_clock;
+  constexpr int kPaths = 5;
+  enum Path { kReference, kChain, kBare, kLinked, kBundle };
+  const int blockSize = static_cast<int>(state.range(0));
+  const int blocksPerStretch = std::max(1, kStretchFrames / blockSize);
+  const double framesPerStretch = double(blocksPerStretch) * blockSize;
+  ReferenceChain& reference = Cached<ReferenceChain>(0, kNoise, true, blockSize);
+  MeasuringChain& measuring = Cached<MeasuringChain>(0, kNoise, true, blockSize);
+  BareChain& bare = Cached<BareChain>(mode, kNoise, true, blockSize, true);
+  LinkedInstance& linked = Cached<LinkedInstance>(mode, kNoise, true, blockSize, blockSize);
+  BundleInstance& bundle = Cached<BundleInstance>(mode, kNoise, true, blockSize, blockSize);
+  const Signal& s = Noise();
+  std::vector<double> ns[kPaths];
+  std::vector<double> chainRatio, linkedRatio, bundleRatio;
+  int at = 0;
+  int round = 0;
+  for (auto _ : state) {
+    double elapsed[kPaths] = {};
+    for (int k = 0; k < kPaths; ++k) {
+      const int path = (k + round) % kPaths;
+      int p = at;
+      const Clock::time_point start = Clock::now();
+      for (int b = 0; b < blocksPerStretch; ++b, p = NextBlockStart(p, blockSize)) {
+        switch (path) {
+          case kReference: reference.Block(s, p, blockSize); break;
+          case kChain: measuring.Block(s, p, blockSize); break;
+          case kBare: bare.Block(s, p, blockSize); break;
+          case kLinked: linked.Block(s, p); break;
+          default: bundle.Block(s, p); break;
+        }
+      }
+      elapsed[path] = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / framesPerStretch;
+    }
+    ++round;
+    at = NextBlockStart(at, blockSize);
+    for (int path = 0; path < kPaths; ++path) ns[path].push_back(elapsed[path]);
+    chainRatio.push_back(elapsed[kChain] / elapsed[kReference]);
+    linkedRatio.push_back(elapsed[kLinked] / elapsed[kBare]);
+    bundleRatio.push_back(elapsed[kBundle] / elapsed[kBare]);
+  }
+  const char* names[kPaths] = {"reference_ns", "chain_ns", "bare_ns", "linked_ns", "bundle_ns"};
+  for (int path = 0; path < kPaths; ++path) state.counters[names[path]] = Median(ns[path]);
+  state.counters["chain/reference"] = Median(chainRatio);
+  state.counters["linked/bare"] = Median(linkedRatio);
+  state.counters["bundle/bare"] = Median(bundleRatio);
+}
+
 // The least of the repetitions: on a shared machine the least disturbed run.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
@@ -330,8 +518,15 @@ void RegisterAll()
   {
     Input input;
     const char* name;
-  } inputs[] = {{kSignal, "Signal"}, {kSilenceAfterLoud, "SilenceAfterLoud"}};
+  } inputs[] = {{kSignal, "Signal"}, {kSilenceAfterLoud, "SilenceAfterLoud"}, {kNoise, "Noise"}};
+  benchmark::RegisterBenchmark("Reference/Noise", [](benchmark::State& st) { Measuring<ReferenceChain>(st, kNoise); })
+      ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+  benchmark::RegisterBenchmark("Chain/Noise", [](benchmark::State& st) { Measuring<MeasuringChain>(st, kNoise); })
+      ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
   for (const ModeName& m : modes) {
+    benchmark::RegisterBenchmark(("Table/" + std::string(m.name) + "/Noise").c_str(),
+                                 [mode = m.mode](benchmark::State& st) { Table(st, mode); })
+        ->Arg(32)->Arg(256)->MinTime(3.0);
     for (const auto& in : inputs) {
       const std::string suffix = std::string(m.name) + "/" + in.name;
       const int mode = m.mode;
@@ -343,7 +538,10 @@ void RegisterAll()
                                    [=](benchmark::State& st) { BareCopy(st, mode, input); })
           ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("Adapter/" + suffix).c_str(),
-                                   [=](benchmark::State& st) { Adapter(st, mode, input); })
+                                   [=](benchmark::State& st) { Hosted<LinkedInstance>(st, mode, input); })
+          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+      benchmark::RegisterBenchmark(("Bundle/" + suffix).c_str(),
+                                   [=](benchmark::State& st) { Hosted<BundleInstance>(st, mode, input); })
           ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
     }
     for (const auto& in : inputs) {

@@ -10,12 +10,31 @@
 namespace
 {
 constexpr int kFullWeight = 256;
+constexpr long long kBlockCopyPixels = 64;  // from this row width on, rows of a fill are block copies
 
 int WeightToFixed(float weight)
 {
   if (!(weight > 0.0f)) return 0;
   if (weight >= 1.0f) return kFullWeight;
   return static_cast<int>(weight * kFullWeight + 0.5f);
+}
+
+// Eight pixels a step, straight-line, so that the compiler stores them in wide stores.
+void FillRow(LICE_pixel* d, long long count, LICE_pixel color)
+{
+  long long i = 0;
+  for (; i + 8 <= count; i += 8)
+  {
+    d[i] = color;
+    d[i + 1] = color;
+    d[i + 2] = color;
+    d[i + 3] = color;
+    d[i + 4] = color;
+    d[i + 5] = color;
+    d[i + 6] = color;
+    d[i + 7] = color;
+  }
+  for (; i < count; ++i) d[i] = color;
 }
 
 inline int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
@@ -73,6 +92,17 @@ void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, 
   {
     const LICE_pixel s = src[static_cast<ptrdiff_t>(i) * step];
     LICE_pixel& d = dest[static_cast<ptrdiff_t>(i) * step];
+    // At full weight a clear source pixel leaves the destination, an opaque one replaces it.
+    if (UseAlpha && Op == LICE_BLIT_MODE_COPY && w == kFullWeight)
+    {
+      const int a = LICE_GETA(s);
+      if (a == 0) continue;
+      if (a == 255)
+      {
+        d = s;
+        continue;
+      }
+    }
     const int pw = UseAlpha ? AlphaWeighted(w, s) : w;
     if (pw <= 0) continue;
     // An opaque source pixel copied at full weight is the exact result.
@@ -178,11 +208,15 @@ void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int dstx, int dsty, int sr
   // Within one bitmap, walk away from the overlap so no source pixel is read after it was written.
   const bool backwardsRows = dest == src && dy > sy;
   const bool backwardsColumns = dest == src && dy == sy && dx > sx;
+  LICE_pixel* const destBits = dest->getBits();
+  const LICE_pixel* const srcBits = src->getBits();
+  const long long destSpan = dest->getRowSpan();
+  const long long srcSpan = src->getRowSpan();
   for (long long i = 0; i < ch; ++i)
   {
     const long long row = backwardsRows ? ch - 1 - i : i;
-    LICE_pixel* d = dest->getBits() + (dy + row) * dest->getRowSpan() + dx;
-    const LICE_pixel* s = src->getBits() + (sy + row) * src->getRowSpan() + sx;
+    LICE_pixel* d = destBits + (dy + row) * destSpan + dx;
+    const LICE_pixel* s = srcBits + (sy + row) * srcSpan + sx;
     if (plainCopy) std::memmove(d, s, static_cast<size_t>(cw) * sizeof(LICE_pixel));
     else if (backwardsColumns) BlendRow(d + cw - 1, s + cw - 1, static_cast<int>(cw), -1, fixedWeight, op, useAlpha);
     else BlendRow(d, s, static_cast<int>(cw), 1, fixedWeight, op, useAlpha);
@@ -196,15 +230,24 @@ void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel co
   long long fx = x, fy = y, fw = w, fh = h;
   if (!ClipSpan(fx, fw, dest->getWidth()) || !ClipSpan(fy, fh, dest->getHeight())) return;
   const bool replaces = op.op == LICE_BLIT_MODE_COPY && op.weight == kFullWeight;
-  LICE_pixel* firstRow = dest->getBits() + fy * dest->getRowSpan() + fx;
-  for (long long row = fy; row < fy + fh; ++row)
+  const long long span = dest->getRowSpan();
+  LICE_pixel* firstRow = dest->getBits() + fy * span + fx;
+  // Rows of a narrow fill are filled in place; a wide one copies its first row, the pattern
+  // of every other, with block copies, the fastest way there.
+  const bool copiesRows = fw >= kBlockCopyPixels;
+  if (replaces && fw == 1)  // a column, as vertical lines are
   {
-    LICE_pixel* d = dest->getBits() + row * dest->getRowSpan() + fx;
+    for (long long row = 0; row < fh; ++row) firstRow[row * span] = color;
+    return;
+  }
+  for (long long row = 0; row < fh; ++row)
+  {
+    LICE_pixel* d = firstRow + row * span;
     if (!replaces)
       for (long long i = 0; i < fw; ++i) d[i] = BlendPixel(d[i], color, op.weight, op.op, op.useAlpha);
-    else if (row == fy)
-      std::fill(d, d + fw, color);
-    else  // the first row is the pattern of every other: block copies are the fastest way
+    else if (row == 0 || !copiesRows)
+      FillRow(d, fw, color);
+    else
       std::memcpy(d, firstRow, static_cast<size_t>(fw) * sizeof(LICE_pixel));
   }
 }

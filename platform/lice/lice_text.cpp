@@ -122,6 +122,8 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
   LICE_pixel* bits = bitmap->getBits();
   const int span = bitmap->getRowSpan();
   const int baseline = y + font->ascent;
+  const bool fullOpacity = opacity == 255;  // coverage * 255 / 255 is the coverage itself
+  const bool opaqueColor = LICE_GETA(color) == 255;
   int pen = x;
   for (uint32_t codePoint : codePoints)
   {
@@ -137,8 +139,10 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
       LICE_pixel* out = bits + static_cast<ptrdiff_t>(gy + row) * span + gx;
       for (int col = fromX; col < toX; ++col)
       {
-        const int c = coverage[col] * opacity / 255;
-        if (c >= 255 && LICE_GETA(color) == 255) out[col] = color;
+        // Most of a glyph's box is not covered at all.
+        if (coverage[col] == 0) continue;
+        const int c = fullOpacity ? coverage[col] : coverage[col] * opacity / 255;
+        if (c >= 255 && opaqueColor) out[col] = color;
         else if (c > 0) out[col] = Cover(out[col], color, c);
       }
     }

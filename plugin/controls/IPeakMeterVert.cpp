@@ -4,6 +4,8 @@
 
 namespace
 {
+constexpr int kOpaque = 255;
+
 // A value outside 0..1 (or not a number) would move the level out of the rectangle.
 double Clamped(double v) { return v >= 0.0 ? (v <= 1.0 ? v : 1.0) : 0.0; }
 }
@@ -22,7 +24,10 @@ bool IPeakMeterVert::Draw(IGraphics* g)
 
   IRECT outline(rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
   g->DrawRect(&COLOR_GRAY, &outline);
-  g->FillIRect(&COLOR_RED, &rect);
+  // Red under the level. Where the meter's colour is opaque it hides the red above the
+  // level, which is then not filled at all.
+  IRECT red(rect.left, color.alpha == kOpaque ? rect.bottom - level : rect.top, rect.right, rect.bottom);
+  g->FillIRect(&COLOR_RED, &red);
   IRECT empty(rect.left, rect.top, rect.right, rect.bottom - level);
   g->FillIRect(&color, &empty);
   IRECT edge(rect.left, rect.top, rect.left + 1, rect.bottom - level);

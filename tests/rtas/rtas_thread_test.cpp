@@ -23,10 +23,12 @@ constexpr int32_t kChunkId = FourCC("KV04");
 // The render thread and the other threads, two unless said otherwise.
 struct Race
 {
-  explicit Race(int threads = 3) : sides(threads) {}
+  explicit Race(int threads = 3) : sides(threads), othersShort(threads - 1) {}
 
   ThreadRace sides;
   std::atomic<int> failures{0};
+  std::atomic<int> othersShort;    // other threads that have not yet made kRounds rounds
+  std::atomic<int> roundsMade{0};  // by all the other threads together
 
   void Check(int32_t result)
   {
@@ -34,15 +36,31 @@ struct Race
   }
 
   // Runs round() at least kRounds times, until every side has made its rounds.
-  void Repeat(const std::function<void(int)>& round) { sides.Run(kRounds, round); }
+  void Repeat(const std::function<void(int)>& round) { sides.Run(kRounds, Counted(round)); }
 
   // Runs round() exactly kRounds times, for rounds that queue work for another side.
-  void RepeatOnly(const std::function<void(int)>& round) { sides.RunOnly(kRounds, round); }
+  void RepeatOnly(const std::function<void(int)>& round) { sides.RunOnly(kRounds, Counted(round)); }
 
   void Render(int32_t instance)
   {
     StereoBlock block(kFrames);
-    sides.Run(kBlocks, [&](int) { Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2)); });
+    sides.Run(kBlocks, [&](int) {
+      const int roundsBefore = roundsMade.load();
+      Check(DigiRender(instance, block.inputs, block.outputs, kFrames, 2, 2));
+      // The instance mutex is not fair: a render loop that takes it back at once could keep
+      // the other threads from it. The next block waits until one of them made a round.
+      while (othersShort.load() > 0 && roundsMade.load() == roundsBefore) std::this_thread::yield();
+    });
+  }
+
+private:
+  std::function<void(int)> Counted(const std::function<void(int)>& round)
+  {
+    return [this, round](int i) {
+      round(i);
+      roundsMade.fetch_add(1);
+      if (i + 1 == kRounds) othersShort.fetch_sub(1);
+    };
   }
 };
 
