@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lice_mix.h"
+
 namespace
 {
 constexpr int kFullWeight = 256;
@@ -88,6 +90,7 @@ bool Usable(LICE_IBitmap* bitmap) { return bitmap && bitmap->getBits() && bitmap
 template <int Op, bool UseAlpha>
 void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w)
 {
+  if (Op == LICE_BLIT_MODE_COPY && UseAlpha && step == 1) return LICE_MixRowByAlpha(dest, src, count, w);
   for (int i = 0; i < count; ++i)
   {
     const LICE_pixel s = src[static_cast<ptrdiff_t>(i) * step];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lice_mix.h"
 #include "swell_font.h"
 
 struct LICE_CachedFont::Glyph
@@ -58,16 +59,6 @@ RECT Intersect(const RECT& a, const RECT& b)
 {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
-
-// Composes the colour over a pixel at coverage 0..255 (alpha composed "over").
-LICE_pixel Cover(LICE_pixel under, LICE_pixel color, int coverage)
-{
-  const int w = coverage + (coverage >> 7);
-  auto mix = [w](int d, int s) { return (s * w + d * (256 - w)) >> 8; };
-  const int da = LICE_GETA(under);
-  return LICE_RGBA(mix(LICE_GETR(under), LICE_GETR(color)), mix(LICE_GETG(under), LICE_GETG(color)),
-                   mix(LICE_GETB(under), LICE_GETB(color)), da + (((255 - da) * w) >> 8));
-}
 }
 
 LICE_CachedFont::LICE_CachedFont() = default;
@@ -122,8 +113,6 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
   LICE_pixel* bits = bitmap->getBits();
   const int span = bitmap->getRowSpan();
   const int baseline = y + font->ascent;
-  const bool fullOpacity = opacity == 255;  // coverage * 255 / 255 is the coverage itself
-  const bool opaqueColor = LICE_GETA(color) == 255;
   int pen = x;
   for (uint32_t codePoint : codePoints)
   {
@@ -133,19 +122,10 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
     pen += image.advance;
     const int fromY = std::max(0, clip.top - gy), toY = std::min(image.rows, clip.bottom - gy);
     const int fromX = std::max(0, clip.left - gx), toX = std::min(image.width, clip.right - gx);
-    for (int row = fromY; row < toY; ++row)
-    {
-      const uint8_t* coverage = image.coverage.data() + static_cast<size_t>(row) * image.width;
-      LICE_pixel* out = bits + static_cast<ptrdiff_t>(gy + row) * span + gx;
-      for (int col = fromX; col < toX; ++col)
-      {
-        // Most of a glyph's box is not covered at all.
-        if (coverage[col] == 0) continue;
-        const int c = fullOpacity ? coverage[col] : coverage[col] * opacity / 255;
-        if (c >= 255 && opaqueColor) out[col] = color;
-        else if (c > 0) out[col] = Cover(out[col], color, c);
-      }
-    }
+    if (fromY >= toY || fromX >= toX) continue;
+    LICE_CoverBox(bits + static_cast<ptrdiff_t>(gy + fromY) * span + gx + fromX, span,
+                  image.coverage.data() + static_cast<size_t>(fromY) * image.width + fromX, image.width, toX - fromX,
+                  toY - fromY, color, opacity);
   }
 }
 
