@@ -173,6 +173,28 @@ TEST_P(BlendRecording, FillsMatchTheRecording)
   }
 }
 
+// Fills as wide as the rows, or nearly, which the kit may store in long runs.
+TEST_P(BlendRecording, WideFillsMatchTheRecording)
+{
+  const Mode& m = GetParam();
+  const LICE_pixel colors[] = {0x80402010u, 0xffc0e0f0u, 0xfe3399ccu};
+  const int areas[][4] = {{0, 0, 100, 12}, {0, 3, 100, 5}, {-4, -2, 120, 20}, {1, 2, 99, 7}, {10, 1, 70, 9}};
+  for (float weight : kWeights)
+  {
+    Hash hash;
+    Noise noise;
+    LICE_MemBitmap dest(100, 12);
+    for (LICE_pixel color : colors)
+      for (const auto& a : areas)
+      {
+        Paint(dest, noise, false);
+        LICE_FillRect(&dest, a[0], a[1], a[2], a[3], color, weight, m.mode);
+        hash.Add(dest);
+      }
+    Check(std::string("widefill/") + m.name + "/" + std::to_string(weight), hash);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, BlendRecording, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
