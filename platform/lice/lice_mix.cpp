@@ -12,7 +12,7 @@ constexpr int kFullWeight = 256;
 constexpr LICE_pixel kAlphaByte = 0xff;
 
 #if defined(__SSE2__)
-constexpr int kStep = 4;
+constexpr int kStep = LICE_MIX_STEP;
 
 // Each pixel's weight (in the low 16 bits of its 32-bit lane, the rest zero) spread over
 // the four channels of the pixel: pixels 0 and 1 in lo, 2 and 3 in hi.

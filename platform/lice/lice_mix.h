@@ -7,6 +7,9 @@
 
 #include "lice_bitmap.h"
 
+// Rows of a whole number of these pixels are mixed without a slower last step.
+constexpr int LICE_MIX_STEP = 4;
+
 // Every destination pixel mixed with its source pixel at the weight
 // (weight * source alpha + 127) / 255, with weight 0..256.
 void LICE_MixRowByAlpha(LICE_pixel* dest, const LICE_pixel* src, int count, int weight);
