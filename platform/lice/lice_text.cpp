@@ -7,7 +7,7 @@
 
 struct LICE_CachedFont::Glyph
 {
-  SWELL_GlyphImage image;
+  SWELL_GlyphImage image;  // the metrics; its coverage is kept only in padded
   // The coverage with every row padded by clear columns to whole mixing steps, so that a
   // row can be laid over in whole steps where the bitmap has room.
   std::vector<uint8_t> padded;
@@ -76,6 +76,7 @@ void LICE_CachedFont::PadCoverage(Glyph& glyph)
   for (int row = 0; row < image.rows; ++row)
     std::copy_n(image.coverage.begin() + static_cast<ptrdiff_t>(row) * image.width, image.width,
                 glyph.padded.begin() + static_cast<ptrdiff_t>(row) * glyph.paddedWidth);
+  std::vector<uint8_t>().swap(glyph.image.coverage);  // the padded copy is the one drawn
 }
 
 LICE_CachedFont::LICE_CachedFont() = default;
