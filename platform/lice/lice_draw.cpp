@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+
+#include "lice_mix.h"
 
 namespace
 {
 constexpr int kFullWeight = 256;
-constexpr long long kBlockCopyPixels = 64;  // from this row width on, rows of a fill are block copies
+constexpr long long kLibraryFillPixels = 64;  // from this width on, fills go through the C library
 
 int WeightToFixed(float weight)
 {
@@ -35,6 +38,16 @@ void FillRow(LICE_pixel* d, long long count, LICE_pixel color)
     d[i + 7] = color;
   }
   for (; i < count; ++i) d[i] = color;
+}
+
+// The C library's wide-character fill stores whole words with the machine's widest stores;
+// where wchar_t is not a pixel's size the plain loop does it.
+void FillWords(LICE_pixel* d, long long count, LICE_pixel color)
+{
+  if (sizeof(wchar_t) == sizeof(LICE_pixel))
+    wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(color), static_cast<size_t>(count));
+  else
+    FillRow(d, count, color);
 }
 
 inline int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
@@ -88,6 +101,7 @@ bool Usable(LICE_IBitmap* bitmap) { return bitmap && bitmap->getBits() && bitmap
 template <int Op, bool UseAlpha>
 void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w)
 {
+  if (Op == LICE_BLIT_MODE_COPY && UseAlpha && step == 1) return LICE_MixRowByAlpha(dest, src, count, w);
   for (int i = 0; i < count; ++i)
   {
     const LICE_pixel s = src[static_cast<ptrdiff_t>(i) * step];
@@ -232,23 +246,23 @@ void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel co
   const bool replaces = op.op == LICE_BLIT_MODE_COPY && op.weight == kFullWeight;
   const long long span = dest->getRowSpan();
   LICE_pixel* firstRow = dest->getBits() + fy * span + fx;
-  // Rows of a narrow fill are filled in place; a wide one copies its first row, the pattern
-  // of every other, with block copies, the fastest way there.
-  const bool copiesRows = fw >= kBlockCopyPixels;
   if (replaces && fw == 1)  // a column, as vertical lines are
   {
     for (long long row = 0; row < fh; ++row) firstRow[row * span] = color;
     return;
   }
+  if (replaces && fw == span)  // whole rows, which lie end to end
+    return FillWords(firstRow, fw * fh, color);
+  const bool wide = fw >= kLibraryFillPixels;
   for (long long row = 0; row < fh; ++row)
   {
     LICE_pixel* d = firstRow + row * span;
     if (!replaces)
       for (long long i = 0; i < fw; ++i) d[i] = BlendPixel(d[i], color, op.weight, op.op, op.useAlpha);
-    else if (row == 0 || !copiesRows)
-      FillRow(d, fw, color);
+    else if (wide)
+      FillWords(d, fw, color);
     else
-      std::memcpy(d, firstRow, static_cast<size_t>(fw) * sizeof(LICE_pixel));
+      FillRow(d, fw, color);
   }
 }
 

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "lice_mix.h"
 #include "swell_font.h"
 
 struct LICE_CachedFont::Glyph
 {
-  SWELL_GlyphImage image;
+  SWELL_GlyphImage image;  // the metrics; its coverage is kept only in padded
+  // The coverage with every row padded by clear columns to whole mixing steps, so that a
+  // row can be laid over in whole steps where the bitmap has room.
+  std::vector<uint8_t> padded;
+  int paddedWidth = 0;
 };
 
 struct LICE_CachedFont::Extent
@@ -28,6 +33,7 @@ std::vector<uint32_t> DecodeUtf8(const char* text, int len)
   size_t remaining = 0;
   while ((len < 0 || static_cast<int>(remaining) < len) && p[remaining]) ++remaining;
   const unsigned char* end = p + remaining;
+  codePoints.reserve(remaining);  // at most one code point per byte
   while (p < end)
   {
     const unsigned char lead = *p++;
@@ -54,20 +60,23 @@ std::vector<uint32_t> DecodeUtf8(const char* text, int len)
   return codePoints;
 }
 
+int WholeSteps(int width) { return (width + LICE_MIX_STEP - 1) / LICE_MIX_STEP * LICE_MIX_STEP; }
+
 RECT Intersect(const RECT& a, const RECT& b)
 {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
-
-// Composes the colour over a pixel at coverage 0..255 (alpha composed "over").
-LICE_pixel Cover(LICE_pixel under, LICE_pixel color, int coverage)
-{
-  const int w = coverage + (coverage >> 7);
-  auto mix = [w](int d, int s) { return (s * w + d * (256 - w)) >> 8; };
-  const int da = LICE_GETA(under);
-  return LICE_RGBA(mix(LICE_GETR(under), LICE_GETR(color)), mix(LICE_GETG(under), LICE_GETG(color)),
-                   mix(LICE_GETB(under), LICE_GETB(color)), da + (((255 - da) * w) >> 8));
 }
+
+void LICE_CachedFont::PadCoverage(Glyph& glyph)
+{
+  const SWELL_GlyphImage& image = glyph.image;
+  glyph.paddedWidth = WholeSteps(image.width);
+  glyph.padded.assign(static_cast<size_t>(glyph.paddedWidth) * image.rows, 0);
+  for (int row = 0; row < image.rows; ++row)
+    std::copy_n(image.coverage.begin() + static_cast<ptrdiff_t>(row) * image.width, image.width,
+                glyph.padded.begin() + static_cast<ptrdiff_t>(row) * glyph.paddedWidth);
+  std::vector<uint8_t>().swap(glyph.image.coverage);  // the padded copy is the one drawn
 }
 
 LICE_CachedFont::LICE_CachedFont() = default;
@@ -86,6 +95,7 @@ void LICE_CachedFont::SetFromHFont(HFONT newFont, int flags)
 void LICE_CachedFont::ReleaseFont()
 {
   glyphs.clear();
+  direct.fill(nullptr);
   if (ownsFont) DeleteObject(font);
   font = nullptr;
   ownsFont = false;
@@ -102,11 +112,15 @@ int LICE_CachedFont::GetLineHeight() { return font ? font->ascent + font->descen
 
 const LICE_CachedFont::Glyph* LICE_CachedFont::GlyphFor(uint32_t codePoint)
 {
+  if (codePoint < kDirectGlyphs && direct[codePoint]) return direct[codePoint];
   auto found = glyphs.find(codePoint);
   if (found != glyphs.end()) return found->second.get();
   std::unique_ptr<Glyph> glyph(new Glyph);
   if (!font->Render(codePoint, glyph->image)) glyph->image = SWELL_GlyphImage();
-  return glyphs.emplace(codePoint, std::move(glyph)).first->second.get();
+  PadCoverage(*glyph);
+  const Glyph* made = glyphs.emplace(codePoint, std::move(glyph)).first->second.get();
+  if (codePoint < kDirectGlyphs) direct[codePoint] = made;
+  return made;
 }
 
 LICE_CachedFont::Extent LICE_CachedFont::Measure(const std::vector<uint32_t>& codePoints)
@@ -122,30 +136,25 @@ void LICE_CachedFont::DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_
   LICE_pixel* bits = bitmap->getBits();
   const int span = bitmap->getRowSpan();
   const int baseline = y + font->ascent;
-  const bool fullOpacity = opacity == 255;  // coverage * 255 / 255 is the coverage itself
-  const bool opaqueColor = LICE_GETA(color) == 255;
   int pen = x;
   for (uint32_t codePoint : codePoints)
   {
-    const SWELL_GlyphImage& image = GlyphFor(codePoint)->image;
+    const Glyph& glyph = *GlyphFor(codePoint);
+    const SWELL_GlyphImage& image = glyph.image;
     const int gx = pen + image.left;
     const int gy = baseline - image.top;
     pen += image.advance;
     const int fromY = std::max(0, clip.top - gy), toY = std::min(image.rows, clip.bottom - gy);
     const int fromX = std::max(0, clip.left - gx), toX = std::min(image.width, clip.right - gx);
-    for (int row = fromY; row < toY; ++row)
-    {
-      const uint8_t* coverage = image.coverage.data() + static_cast<size_t>(row) * image.width;
-      LICE_pixel* out = bits + static_cast<ptrdiff_t>(gy + row) * span + gx;
-      for (int col = fromX; col < toX; ++col)
-      {
-        // Most of a glyph's box is not covered at all.
-        if (coverage[col] == 0) continue;
-        const int c = fullOpacity ? coverage[col] : coverage[col] * opacity / 255;
-        if (c >= 255 && opaqueColor) out[col] = color;
-        else if (c > 0) out[col] = Cover(out[col], color, c);
-      }
-    }
+    if (fromY >= toY || fromX >= toX) continue;
+    // The padding's clear columns leave their pixels as they are, so rows may run on into
+    // them as far as the clip reaches.
+    int width = toX - fromX;
+    const int whole = WholeSteps(width);
+    if (fromX + whole <= glyph.paddedWidth && gx + fromX + whole <= clip.right) width = whole;
+    LICE_CoverBox(bits + static_cast<ptrdiff_t>(gy + fromY) * span + gx + fromX, span,
+                  glyph.padded.data() + static_cast<size_t>(fromY) * glyph.paddedWidth + fromX, glyph.paddedWidth,
+                  width, toY - fromY, color, opacity);
   }
 }
 

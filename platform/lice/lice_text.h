@@ -2,6 +2,7 @@
 // Cached fonts: glyphs of a SWELL font rendered once and drawn into LICE bitmaps
 // with alignment, clipping and measuring.
 // Threads: a font and its glyph cache belong to the editor's UI thread.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -55,6 +56,10 @@ private:
   struct Glyph;
   struct Extent;
 
+  // Code points below this are found without hashing.
+  static constexpr uint32_t kDirectGlyphs = 128;
+
+  static void PadCoverage(Glyph& glyph);
   const Glyph* GlyphFor(uint32_t codePoint);
   Extent Measure(const std::vector<uint32_t>& codePoints);
   void DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_t>& codePoints, int x, int y,
@@ -65,4 +70,5 @@ private:
   bool ownsFont = false;
   LICE_pixel color = LICE_RGBA(0, 0, 0, 255);
   std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs;
+  std::array<const Glyph*, kDirectGlyphs> direct{};
 };
