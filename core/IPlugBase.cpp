@@ -17,13 +17,6 @@ constexpr int kVersionTextSize = 32;
 const char* const kAPINames[] = {"VST2", "VST3", "AU", "RTAS", "AAX", "App"};
 constexpr int kNAPINames = static_cast<int>(sizeof kAPINames / sizeof kAPINames[0]);
 
-// The records idx .. min(idx + n, count) - 1; empty when n is not positive.
-int RangeEnd(int idx, int n, int count)
-{
-  if (n <= 0 || idx >= count) return idx;
-  return n > count - idx ? count : idx + n;
-}
-
 void Zero(WDL_TypedBuf<double>& buffer) { std::fill_n(buffer.Get(), buffer.GetSize(), 0.0); }
 
 // Sizes every record's scratch buffer to frames; false when one of them cannot grow.
@@ -168,40 +161,6 @@ const char* IPlugBase::GetAPIString()
 const char* IPlugBase::GetArchString() const { return kArchName; }
 
 // Channels and audio buffers.
-
-void IPlugBase::SetInputChannelConnections(int idx, int n, bool connected)
-{
-  const int end = RangeEnd(idx, n, NInChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    InChannel* channel = inChannels.Get(i);
-    channel->connected = connected;
-    if (!connected) *channel->src = channel->scratch.Get();
-  }
-}
-
-void IPlugBase::SetOutputChannelConnections(int idx, int n, bool connected)
-{
-  const int end = RangeEnd(idx, n, NOutChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    OutChannel* channel = outChannels.Get(i);
-    channel->connected = connected;
-    if (!connected) *channel->dest = channel->scratch.Get();
-  }
-}
-
-bool IPlugBase::IsInChannelConnected(int chIdx) const
-{
-  const InChannel* channel = inChannels.Get(chIdx);
-  return channel && channel->connected;
-}
-
-bool IPlugBase::IsOutChannelConnected(int chIdx) const
-{
-  const OutChannel* channel = outChannels.Get(chIdx);
-  return channel && channel->connected;
-}
 
 void IPlugBase::SetBlockSize(int newBlockSize)
 {
