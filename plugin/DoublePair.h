@@ -64,6 +64,16 @@ inline DoublePair Maximum(DoublePair a, DoublePair b)
 #endif
 }
 
+// a < b lane by lane, as a mask that bitwise operations combine directly.
+inline LaneMask Below(DoublePair a, DoublePair b)
+{
+#if defined(__SSE2__)
+  return reinterpret_cast<LaneMask>(_mm_cmplt_pd(a, b));
+#else
+  return a < b;
+#endif
+}
+
 // x with its sign flipped in the lanes where the mask holds.
 inline DoublePair NegatedWhere(LaneMask m, DoublePair x)
 {
@@ -74,7 +84,11 @@ inline DoublePair NegatedWhere(LaneMask m, DoublePair x)
 // x with +0 in the lanes where the mask holds.
 inline DoublePair ZeroWhere(LaneMask m, DoublePair x)
 {
+#if defined(__SSE2__)
+  return _mm_andnot_pd(reinterpret_cast<__m128d>(m), x);
+#else
   return reinterpret_cast<DoublePair>(reinterpret_cast<LaneMask>(x) & ~m);
+#endif
 }
 
 // Bit 0 set where lane 0 has its sign bit set (negative numbers, -0 and negative NaNs), bit 1

@@ -22,11 +22,12 @@ public:
   class Run
   {
   public:
-    // What a step leaves for its balance: the mean squares after it, and the window's
-    // sample count when it ended the window (0 otherwise).
+    // What a step leaves for its balance: the mean squares after it, whether it ended the
+    // window and, when it did, the window's sample count.
     struct Taken
     {
       DoublePair ms;
+      bool ended;
       double endCount;
     };
 
@@ -41,7 +42,7 @@ public:
     double phaseOut;
 
   private:
-    void AddBalance(double balance, double endCount);
+    void AddBalance(double balance, const Taken& taken);
 
     int32_t signSum;  // a sum of +1, 0 and -1: counted exactly as an integer
     DoublePair ms;    // msL, msR
@@ -107,7 +108,7 @@ inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
 
   ms = MeanSquareStep(ms, samples, coef);
   taken.ms = ms;
-  taken.endCount = 0.0;
+  taken.ended = false;
   signSum += SignAgreement(samples, zeroThreshold);
 
   if (count++ < window) return false;
@@ -115,15 +116,16 @@ inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
   phaseOut = (1.0 - static_cast<double>(signSum) / n) * 0.5;
   signSum = 0;
   count = 0;
+  taken.ended = true;
   taken.endCount = n;
   return true;
 }
 
-inline void PhaseMeter::Run::AddBalance(double balance, double endCount)
+inline void PhaseMeter::Run::AddBalance(double balance, const Taken& taken)
 {
   balanceSum += balance;
-  if (endCount == 0.0) return;
-  balanceOut = balanceSum / endCount;
+  if (!taken.ended) return;
+  balanceOut = balanceSum / taken.endCount;
   balanceSum = 0.0;
 }
 
@@ -133,14 +135,14 @@ inline void PhaseMeter::Run::TakeBalances(const Taken& first, const Taken& secon
   const DoublePair rmsSecond = SquareRoots(second.ms);
   const DoublePair balance =
       Balances(DoublePair{rmsFirst[0], rmsSecond[0]}, DoublePair{rmsFirst[1], rmsSecond[1]});
-  AddBalance(balance[0], first.endCount);
-  AddBalance(balance[1], second.endCount);
+  AddBalance(balance[0], first);
+  AddBalance(balance[1], second);
 }
 
 inline void PhaseMeter::Run::TakeBalance(const Taken& taken)
 {
   const DoublePair rms = SquareRoots(taken.ms);
-  AddBalance(Balances(DoublePair{rms[0], rms[0]}, DoublePair{rms[1], rms[1]})[0], taken.endCount);
+  AddBalance(Balances(DoublePair{rms[0], rms[0]}, DoublePair{rms[1], rms[1]})[0], taken);
 }
 
 inline void PhaseMeter::Run::Finish(PhaseMeter& meter)
@@ -165,8 +167,8 @@ inline DoublePair PhaseMeter::Balances(DoublePair rmsL, DoublePair rmsR)
   const DoublePair one = {1.0, 1.0};
   const DoublePair floor = {kBalanceFloor, kBalanceFloor};
   const DoublePair q = Minimum(rmsR, rmsL) / Maximum(rmsL, rmsR);
-  const DoublePair balance = NegatedWhere(rmsR < rmsL, one - q);
-  return ZeroWhere((rmsL < floor) & (rmsR < floor), balance);
+  const DoublePair balance = NegatedWhere(Below(rmsR, rmsL), one - q);
+  return ZeroWhere(Below(rmsL, floor) & Below(rmsR, floor), balance);
 }
 
 // +1 when both samples have the same sign, -1 when not, 0 when either is below the zero
