@@ -101,6 +101,9 @@ public:
   }
 
   int32_t GetSampleRate() const { return setup.sampleRate; }
+  // The channel counts of the instance's effect type: the most the host can connect.
+  long GetTypeInputCount() const { return setup.numInputs; }
+  long GetTypeOutputCount() const { return setup.numOutputs; }
   // The largest block the host renders; 32 when it gave none.
   long GetMaximumRTASQuantum() const
   {
