@@ -3,6 +3,10 @@
 #include "OwnedList.h"
 #include "TextField.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,13 +21,6 @@ constexpr int kVersionTextSize = 32;
 const char* const kAPINames[] = {"VST2", "VST3", "AU", "RTAS", "AAX", "App"};
 constexpr int kNAPINames = static_cast<int>(sizeof kAPINames / sizeof kAPINames[0]);
 
-// The records idx .. min(idx + n, count) - 1; empty when n is not positive.
-int RangeEnd(int idx, int n, int count)
-{
-  if (n <= 0 || idx >= count) return idx;
-  return n > count - idx ? count : idx + n;
-}
-
 void Zero(WDL_TypedBuf<double>& buffer) { std::fill_n(buffer.Get(), buffer.GetSize(), 0.0); }
 
 // Sizes every record's scratch buffer to frames; false when one of them cannot grow.
@@ -36,20 +33,41 @@ bool ResizeScratch(WDL_PtrList<Channel>& channels, int frames)
   return resized;
 }
 
-// Sample conversion between the host's floats and the core's doubles. The body takes four
-// samples a step, straight-line, so that the compiler makes paired conversions of it.
-template <class From, class To>
-void ConvertSamples(const From* from, To* to, int nFrames)
+// Sample conversion between the host's floats and the core's doubles, each sample as a
+// static_cast converts it (the same paired instructions). Eight samples a step: each
+// paired conversion reads its two floats or writes its two doubles directly.
+void ConvertSamples(const float* from, double* to, int nFrames)
 {
   int s = 0;
-  for (; s + 4 <= nFrames; s += 4)
+#if defined(__SSE2__)
+  const auto twoFloats = [from](int at) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at)));
+  };
+  for (; s + 8 <= nFrames; s += 8)
   {
-    to[s] = static_cast<To>(from[s]);
-    to[s + 1] = static_cast<To>(from[s + 1]);
-    to[s + 2] = static_cast<To>(from[s + 2]);
-    to[s + 3] = static_cast<To>(from[s + 3]);
+    _mm_storeu_pd(to + s, _mm_cvtps_pd(twoFloats(s)));
+    _mm_storeu_pd(to + s + 2, _mm_cvtps_pd(twoFloats(s + 2)));
+    _mm_storeu_pd(to + s + 4, _mm_cvtps_pd(twoFloats(s + 4)));
+    _mm_storeu_pd(to + s + 6, _mm_cvtps_pd(twoFloats(s + 6)));
   }
-  for (; s < nFrames; ++s) to[s] = static_cast<To>(from[s]);
+#endif
+  for (; s < nFrames; ++s) to[s] = static_cast<double>(from[s]);
+}
+
+void ConvertSamples(const double* from, float* to, int nFrames)
+{
+  int s = 0;
+#if defined(__SSE2__)
+  const auto fourFloats = [from](int at) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(from + at)), _mm_cvtpd_ps(_mm_loadu_pd(from + at + 2)));
+  };
+  for (; s + 8 <= nFrames; s += 8)
+  {
+    _mm_storeu_ps(to + s, fourFloats(s));
+    _mm_storeu_ps(to + s + 4, fourFloats(s + 4));
+  }
+#endif
+  for (; s < nFrames; ++s) to[s] = static_cast<float>(from[s]);
 }
 }  // namespace
 
@@ -168,40 +186,6 @@ const char* IPlugBase::GetAPIString()
 const char* IPlugBase::GetArchString() const { return kArchName; }
 
 // Channels and audio buffers.
-
-void IPlugBase::SetInputChannelConnections(int idx, int n, bool connected)
-{
-  const int end = RangeEnd(idx, n, NInChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    InChannel* channel = inChannels.Get(i);
-    channel->connected = connected;
-    if (!connected) *channel->src = channel->scratch.Get();
-  }
-}
-
-void IPlugBase::SetOutputChannelConnections(int idx, int n, bool connected)
-{
-  const int end = RangeEnd(idx, n, NOutChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    OutChannel* channel = outChannels.Get(i);
-    channel->connected = connected;
-    if (!connected) *channel->dest = channel->scratch.Get();
-  }
-}
-
-bool IPlugBase::IsInChannelConnected(int chIdx) const
-{
-  const InChannel* channel = inChannels.Get(chIdx);
-  return channel && channel->connected;
-}
-
-bool IPlugBase::IsOutChannelConnected(int chIdx) const
-{
-  const OutChannel* channel = outChannels.Get(chIdx);
-  return channel && channel->connected;
-}
 
 void IPlugBase::SetBlockSize(int newBlockSize)
 {

@@ -36,6 +36,7 @@ public:
     bool connected = false;
     double** src = nullptr;
     WDL_TypedBuf<double> scratch;
+    double** Slot() const { return src; }
   };
 
   struct OutChannel
@@ -44,6 +45,7 @@ public:
     double** dest = nullptr;
     float* hostDest = nullptr;
     WDL_TypedBuf<double> scratch;
+    double** Slot() const { return dest; }
   };
 
   // Host main thread. The names are copied bounded into their 128-byte fields.
@@ -163,10 +165,12 @@ public:
 
   // Channel connections: audio thread at the start of a block, or host main thread
   // before rendering. No lock.
-  void SetInputChannelConnections(int idx, int n, bool connected);
-  void SetOutputChannelConnections(int idx, int n, bool connected);
-  bool IsInChannelConnected(int chIdx) const;
-  bool IsOutChannelConnected(int chIdx) const;
+  // Inline: the host adapter sets them at the start of every block, and the plug-in's
+  // processing asks them inside it.
+  void SetInputChannelConnections(int idx, int n, bool connected) { SetConnections(inChannels, idx, n, connected); }
+  void SetOutputChannelConnections(int idx, int n, bool connected) { SetConnections(outChannels, idx, n, connected); }
+  bool IsInChannelConnected(int chIdx) const { return IsConnected(inChannels, chIdx); }
+  bool IsOutChannelConnected(int chIdx) const { return IsConnected(outChannels, chIdx); }
   // No lock: a caller while blocks run must hold the mutex around it.
   void ZeroScratchBuffers();
 
@@ -249,6 +253,32 @@ protected:
   WDL_PtrList_DeleteOnDestroy<OutChannel> outChannels;
 
 private:
+  // The end of the record range idx .. idx + n - 1, cut at count; idx for an empty range.
+  static int RangeEnd(int idx, int n, int count)
+  {
+    if (n <= 0 || idx >= count) return idx;
+    return n > count - idx ? count : idx + n;
+  }
+  // Records idx .. min(idx + n, records) - 1 take the flag; a disconnected record's slot
+  // presents its own scratch buffer.
+  template <class Channel>
+  static void SetConnections(const WDL_PtrList<Channel>& channels, int idx, int n, bool connected)
+  {
+    const int end = RangeEnd(idx, n, channels.GetSize());
+    for (int i = idx; i < end; ++i)
+    {
+      Channel* channel = channels.Get(i);
+      channel->connected = connected;
+      if (!connected) *channel->Slot() = channel->scratch.Get();
+    }
+  }
+  template <class Channel>
+  static bool IsConnected(const WDL_PtrList<Channel>& channels, int chIdx)
+  {
+    const Channel* channel = channels.Get(chIdx);
+    return channel && channel->connected;
+  }
+
   void ParseChannelIO(const char* channelIOStr, int* maxIn, int* maxOut);
   void CreateChannelRecords(int maxIn, int maxOut);
   void ConvertOutputsToHost(int nFrames);

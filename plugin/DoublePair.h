@@ -7,13 +7,10 @@
 #include <emmintrin.h>
 #elif defined(__aarch64__)
 #include <arm_neon.h>
-#else
-#include <cmath>
 #endif
 
 #include <algorithm>
-
-
+#include <cmath>
 #include <cstdint>
 
 typedef double DoublePair __attribute__((vector_size(2 * sizeof(double))));
@@ -44,6 +41,64 @@ inline int LaneBits(LaneMask m)
   return _mm_movemask_pd(reinterpret_cast<__m128d>(m));
 #else
   return static_cast<int>(m[0] & 1) | static_cast<int>(m[1] & 2);
+#endif
+}
+
+// a < b ? a : b lane by lane: b where either is not a number.
+inline DoublePair Minimum(DoublePair a, DoublePair b)
+{
+#if defined(__SSE2__)
+  return _mm_min_pd(a, b);
+#else
+  return a < b ? a : b;
+#endif
+}
+
+// a > b ? a : b lane by lane: b where either is not a number.
+inline DoublePair Maximum(DoublePair a, DoublePair b)
+{
+#if defined(__SSE2__)
+  return _mm_max_pd(a, b);
+#else
+  return a > b ? a : b;
+#endif
+}
+
+// a < b lane by lane, as a mask that bitwise operations combine directly.
+inline LaneMask Below(DoublePair a, DoublePair b)
+{
+#if defined(__SSE2__)
+  return reinterpret_cast<LaneMask>(_mm_cmplt_pd(a, b));
+#else
+  return a < b;
+#endif
+}
+
+// x with its sign flipped in the lanes where the mask holds.
+inline DoublePair NegatedWhere(LaneMask m, DoublePair x)
+{
+  const LaneMask signBits = {INT64_MIN, INT64_MIN};
+  return reinterpret_cast<DoublePair>(reinterpret_cast<LaneMask>(x) ^ (m & signBits));
+}
+
+// x with +0 in the lanes where the mask holds.
+inline DoublePair ZeroWhere(LaneMask m, DoublePair x)
+{
+#if defined(__SSE2__)
+  return _mm_andnot_pd(reinterpret_cast<__m128d>(m), x);
+#else
+  return reinterpret_cast<DoublePair>(reinterpret_cast<LaneMask>(x) & ~m);
+#endif
+}
+
+// Bit 0 set where lane 0 has its sign bit set (negative numbers, -0 and negative NaNs), bit 1
+// for lane 1.
+inline int SignBits(DoublePair x)
+{
+#if defined(__SSE2__)
+  return _mm_movemask_pd(x);
+#else
+  return (std::signbit(x[0]) ? 1 : 0) | (std::signbit(x[1]) ? 2 : 0);
 #endif
 }
 

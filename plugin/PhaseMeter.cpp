@@ -23,6 +23,8 @@ void PhaseMeter::SetUp(double sampleRate, int32_t windowLength)
 void PhaseMeter::Process(double left, double right)
 {
   Run run(*this);
-  run.Step(left, right);
+  Run::Taken taken;
+  run.Step(left, right, taken);
+  run.TakeBalance(taken);
   run.Finish(*this);
 }

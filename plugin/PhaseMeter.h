@@ -12,28 +12,37 @@ class PhaseMeter
 public:
   static constexpr double kZeroThreshold = 6.309573444804002e-08;  // -144 dB
 
-  // The most samples one Run takes.
-  static constexpr int kRunLength = 64;
-
   // The meter's changing state copied out for a run of samples, so that a block loop keeps
-  // it in registers, in two passes: Step takes the samples in order (mean squares, sign
-  // agreement, window ends and the phase figure), then Finish takes every sample's balance
-  // (the square roots and quotient of its mean squares, which do not depend on one another,
-  // two samples at a time), their sums and the balance figure of each window that ended,
-  // and puts the state back. Audio thread (or whoever owns the meter).
+  // it in registers. Step takes a sample pair in order (mean squares, sign agreement, window
+  // end and the phase figure); TakeBalances then takes the balances of the steps two at a
+  // time (the square roots and quotient of their mean squares, which do not depend on the
+  // steps that follow, so that they overlap with them), adds them up in order and makes the
+  // balance figure of a window that ended; Finish puts the state back. Audio thread (or
+  // whoever owns the meter).
   class Run
   {
   public:
+    // What a step leaves for its balance: the mean squares after it, whether it ended the
+    // window and, when it did, the window's sample count.
+    struct Taken
+    {
+      DoublePair ms;
+      bool ended;
+      double endCount;
+    };
+
     explicit Run(const PhaseMeter& meter);
-    // Takes one sample pair, at most kRunLength per run; true when the window ended and
-    // the phase figure was renewed.
-    bool Step(double left, double right);
+    // Takes one sample pair; true when the window ended and the phase figure was renewed.
+    bool Step(double left, double right, Taken& taken);
+    // The balances of two consecutive steps, in order, or of a single one.
+    void TakeBalances(const Taken& first, const Taken& second);
+    void TakeBalance(const Taken& taken);
     void Finish(PhaseMeter& meter);
 
     double phaseOut;
 
   private:
-    void TakeBalance(int step, double balance);
+    void AddBalance(double balance, const Taken& taken);
 
     int32_t signSum;  // a sum of +1, 0 and -1: counted exactly as an integer
     DoublePair ms;    // msL, msR
@@ -42,12 +51,6 @@ public:
     const double zeroThreshold;
     const int32_t window;
     double balanceSum, balanceOut;
-    int steps = 0;
-    int ends = 0;
-    int takenEnds = 0;
-    DoublePair meanSquares[kRunLength];  // after each step
-    int endStep[kRunLength];
-    double endCount[kRunLength];
   };
 
   // Under the instance mutex (construction, reset): starts over for a sample rate with an
@@ -98,50 +101,52 @@ inline PhaseMeter::Run::Run(const PhaseMeter& meter)
 {
 }
 
-inline bool PhaseMeter::Run::Step(double left, double right)
+inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
 {
   // A sample that is not a number (or infinite) would leave the mean squares NaN for good.
   const DoublePair samples = FiniteOrSilent(DoublePair{left, right});
 
   ms = MeanSquareStep(ms, samples, coef);
-  meanSquares[steps] = ms;
+  taken.ms = ms;
+  taken.ended = false;
   signSum += SignAgreement(samples, zeroThreshold);
-  const int step = steps++;
 
   if (count++ < window) return false;
   const double n = count;
   phaseOut = (1.0 - static_cast<double>(signSum) / n) * 0.5;
   signSum = 0;
   count = 0;
-  endStep[ends] = step;
-  endCount[ends] = n;
-  ++ends;
+  taken.ended = true;
+  taken.endCount = n;
   return true;
 }
 
-inline void PhaseMeter::Run::TakeBalance(int step, double balance)
+inline void PhaseMeter::Run::AddBalance(double balance, const Taken& taken)
 {
   balanceSum += balance;
-  if (takenEnds == ends || endStep[takenEnds] != step) return;
-  balanceOut = balanceSum / endCount[takenEnds];
+  if (!taken.ended) return;
+  balanceOut = balanceSum / taken.endCount;
   balanceSum = 0.0;
-  ++takenEnds;
+}
+
+inline void PhaseMeter::Run::TakeBalances(const Taken& first, const Taken& second)
+{
+  const DoublePair rmsFirst = SquareRoots(first.ms);
+  const DoublePair rmsSecond = SquareRoots(second.ms);
+  const DoublePair balance =
+      Balances(DoublePair{rmsFirst[0], rmsSecond[0]}, DoublePair{rmsFirst[1], rmsSecond[1]});
+  AddBalance(balance[0], first);
+  AddBalance(balance[1], second);
+}
+
+inline void PhaseMeter::Run::TakeBalance(const Taken& taken)
+{
+  const DoublePair rms = SquareRoots(taken.ms);
+  AddBalance(Balances(DoublePair{rms[0], rms[0]}, DoublePair{rms[1], rms[1]})[0], taken);
 }
 
 inline void PhaseMeter::Run::Finish(PhaseMeter& meter)
 {
-  int i = 0;
-  for (; i + 1 < steps; i += 2) {
-    const DoublePair first = SquareRoots(meanSquares[i]);
-    const DoublePair second = SquareRoots(meanSquares[i + 1]);
-    const DoublePair balance = Balances(DoublePair{first[0], second[0]}, DoublePair{first[1], second[1]});
-    TakeBalance(i, balance[0]);
-    TakeBalance(i + 1, balance[1]);
-  }
-  if (i < steps) {
-    const DoublePair last = SquareRoots(meanSquares[i]);
-    TakeBalance(i, Balances(DoublePair{last[0], last[0]}, DoublePair{last[1], last[1]})[0]);
-  }
   meter.phaseOut = phaseOut;
   meter.balanceSum = balanceSum;
   meter.signSum = static_cast<double>(signSum);
@@ -153,16 +158,17 @@ inline void PhaseMeter::Run::Finish(PhaseMeter& meter)
 
 // Two samples' balances, lane by lane and branch-free (the louder channel changes often
 // on uncorrelated signals): 1 - rmsL / rmsR when the right channel is at least as loud,
-// rmsR / rmsL - 1 otherwise, 0 when both are below the floor.
+// rmsR / rmsL - 1 otherwise, 0 when both are below the floor. The quotient is the smaller
+// over the larger RMS value; where the right channel is quieter it is below 1, so that
+// q - 1 is exactly 1 - q negated. A lane that is not a number takes neither comparison and
+// keeps the quotient's NaN as it is.
 inline DoublePair PhaseMeter::Balances(DoublePair rmsL, DoublePair rmsR)
 {
   const DoublePair one = {1.0, 1.0};
   const DoublePair floor = {kBalanceFloor, kBalanceFloor};
-  const DoublePair silent = {0.0, 0.0};
-  const auto rightLouder = rmsR >= rmsL;
-  const DoublePair q = (rightLouder ? rmsL : rmsR) / (rightLouder ? rmsR : rmsL);
-  const DoublePair balance = rightLouder ? one - q : q - one;
-  return ((rmsL < floor) & (rmsR < floor)) ? silent : balance;
+  const DoublePair q = Minimum(rmsR, rmsL) / Maximum(rmsL, rmsR);
+  const DoublePair balance = NegatedWhere(Below(rmsR, rmsL), one - q);
+  return ZeroWhere(Below(rmsL, floor) & Below(rmsR, floor), balance);
 }
 
 // +1 when both samples have the same sign, -1 when not, 0 when either is below the zero
@@ -170,9 +176,9 @@ inline DoublePair PhaseMeter::Balances(DoublePair rmsL, DoublePair rmsR)
 // other sample.
 inline int32_t PhaseMeter::SignAgreement(DoublePair samples, double zeroThreshold)
 {
-  // Indexed by the lanes below the threshold (bits 2, 3) and the positive lanes (bits 0, 1).
+  // Indexed by the lanes below the threshold (bits 2, 3) and the sign bits (bits 0, 1); a
+  // lane at or above the threshold is non-zero, so its sign bit tells its sign.
   static constexpr int8_t kAgreement[16] = {1, -1, -1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const DoublePair threshold = {zeroThreshold, zeroThreshold};
-  const DoublePair zero = {0.0, 0.0};
-  return kAgreement[LaneBits(Abs(samples) < threshold) * 4 + LaneBits(samples > zero)];
+  return kAgreement[LaneBits(Abs(samples) < threshold) * 4 + SignBits(samples)];
 }

@@ -80,7 +80,8 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
   const double tolerance = smoother.tolerance;
   const double glideCoef = smoother.coef;
   double target = meter.phaseOut == glideTargetPhase ? glideTarget : RenewTarget(meter.phaseOut);
-  for (int i = 0; i < nFrames; ++i) {
+  // One frame's presence, meter step, target and glide; its balance is taken with the next frame's.
+  const auto measure = [&](int i, PhaseMeter::Run::Taken& taken) __attribute__((always_inline)) {
     const double left = inL[i];
     const double right = inR[i];
     const DoublePair threshold = {kPresenceThreshold, kPresenceThreshold};
@@ -89,13 +90,26 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
     ms = (ms - g * g) * presenceCoef + g * g;
     out.level[i] = ms;  // its square root below, two at a time
 
-    if (meter.Step(left, right)) target = RenewTarget(meter.phaseOut);
+    if (meter.Step(left, right, taken)) target = RenewTarget(meter.phaseOut);
 
     const double d = value - target;
     value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
     out.reading[i] = value;
-    handedOffReading.store(value, std::memory_order_relaxed);
+  };
+  int i = 0;
+  for (; i + 1 < nFrames; i += 2) {
+    PhaseMeter::Run::Taken first, second;
+    measure(i, first);
+    measure(i + 1, second);
+    meter.TakeBalances(first, second);
   }
+  if (i < nFrames) {
+    PhaseMeter::Run::Taken last;
+    measure(i, last);
+    meter.TakeBalance(last);
+  }
+  // Nothing reads the hand-off within the chunk, so its last reading is the one stored.
+  if (nFrames > 0) handedOffReading.store(value, std::memory_order_relaxed);
   meter.Finish(phaseMeter);
   presence.ms = ms;
   smoother.value = value;

@@ -49,7 +49,7 @@ public:
   void SetMode(int32_t mode);
 
   // Frames the block routines measure at a time, before they make the tone for them.
-  static constexpr int kChunkFrames = PhaseMeter::kRunLength;
+  static constexpr int kChunkFrames = 64;
   // Per frame of a chunk: the signal level and the glided correlation reading (-1..+1).
   struct Measurements
   {
@@ -62,7 +62,7 @@ public:
   void ProcessClipping(const double* inL, const double* inR, double* outL, double* outR, int nFrames);
 
   // Audio thread: the measuring chain (signal presence, phase meter, correlation reading and
-  // its glide) over nFrames <= kChunkFrames frames; the meter value is handed off after each.
+  // its glide) over nFrames <= kChunkFrames frames; the chunk's last reading is handed off.
   void MeasureChunk(const double* inL, const double* inR, int nFrames, Measurements& out);
 
   // Any thread: the latest meter value, 0..1 (correlation -1..+1).

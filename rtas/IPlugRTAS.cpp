@@ -34,15 +34,6 @@ void IPlugRTAS::Created(IPlugProcess* hostProcess)
   OnHostIdentified();
 }
 
-void IPlugRTAS::SetIO(int nIn, int nOut)
-{
-  const int connectedInputs = nIn + (IsSideChainConnected() ? 1 : 0);
-  SetInputChannelConnections(0, connectedInputs, true);
-  SetInputChannelConnections(connectedInputs, NInChannels() - connectedInputs, false);
-  SetOutputChannelConnections(0, nOut, true);
-  SetOutputChannelConnections(nOut, NOutChannels() - nOut, false);
-}
-
 void IPlugRTAS::AttachHostBuffers(float** inputs, float** outputs, int nFrames)
 {
   AttachInputBuffers(0, NInChannels(), inputs, nFrames);

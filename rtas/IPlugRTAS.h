@@ -48,7 +48,15 @@ public:
   // Host main thread, once, at the end of the process's construction.
   void Created(IPlugProcess* hostProcess);
   // Audio thread at the start of every block, or host main thread before rendering.
-  void SetIO(int nIn, int nOut);
+  // Inline, as the per-block connection setters are.
+  void SetIO(int nIn, int nOut)
+  {
+    const int connectedInputs = nIn + (IsSideChainConnected() ? 1 : 0);
+    SetInputChannelConnections(0, connectedInputs, true);
+    SetInputChannelConnections(connectedInputs, NInChannels() - connectedInputs, false);
+    SetOutputChannelConnections(0, nOut, true);
+    SetOutputChannelConnections(nOut, NOutChannels() - nOut, false);
+  }
   // Audio thread: one block under the instance mutex.
   void ProcessAudio(float** inputs, float** outputs, int nFrames);
   void ProcessAudioBypassed(float** inputs, float** outputs, int nFrames);

@@ -565,6 +565,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "audio_bench: the plug-in library did not load\n");
     return 1;
   }
+  // Loaded before any instance is cached, so that the bundle outlives the cached instances
+  // at exit and they are freed while its code is still there.
+  BundleLibrary();
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -201,13 +201,3 @@ ComponentResult CProcess::GetDelaySamplesLong(long* samples)
   return kNoErr;
 }
 
-void CProcess::SetCurrentChannelCounts(long inputs, long outputs)
-{
-  numInputs.store(inputs, std::memory_order_relaxed);
-  numOutputs.store(outputs, std::memory_order_relaxed);
-}
-
-long CProcess::GetMaximumRTASQuantum() const
-{
-  return setup.maxQuantum < 1 ? ProcessSetup::kDefaultQuantum : setup.maxQuantum;
-}

@@ -94,11 +94,21 @@ public:
   // Current channel counts: set by the render worker before each block.
   long GetNumInputs() const { return numInputs.load(std::memory_order_relaxed); }
   long GetNumOutputs() const { return numOutputs.load(std::memory_order_relaxed); }
-  void SetCurrentChannelCounts(long inputs, long outputs);
+  void SetCurrentChannelCounts(long inputs, long outputs)
+  {
+    numInputs.store(inputs, std::memory_order_relaxed);
+    numOutputs.store(outputs, std::memory_order_relaxed);
+  }
 
   int32_t GetSampleRate() const { return setup.sampleRate; }
+  // The channel counts of the instance's effect type: the most the host can connect.
+  long GetTypeInputCount() const { return setup.numInputs; }
+  long GetTypeOutputCount() const { return setup.numOutputs; }
   // The largest block the host renders; 32 when it gave none.
-  long GetMaximumRTASQuantum() const;
+  long GetMaximumRTASQuantum() const
+  {
+    return setup.maxQuantum < 1 ? ProcessSetup::kDefaultQuantum : setup.maxQuantum;
+  }
 
   void DefineMasterBypassControlIndex(long index) { masterBypassIndex = index; }
   long GetMasterBypassControlIndex() const { return masterBypassIndex; }

@@ -148,11 +148,10 @@ int32_t RenderChecked(CEffectGroup& group, int32_t instance, float** inputs, flo
                       int32_t connectedInputs, int32_t connectedOutputs)
 {
   CEffectProcessRTAS* renderer = group.GetRegistry().FindRenderer(instance);
-  const CEffectType* type = group.GetRegistry().FindType(instance);
-  if (!renderer || !type) return DIGI_ERR_NO_PROCESS;
+  if (!renderer) return DIGI_ERR_NO_PROCESS;
   if (frames < 0 || frames > renderer->GetMaximumRTASQuantum()) return DIGI_ERR_BAD_ARGUMENT;
-  if (connectedInputs < 0 || connectedInputs > ChannelsOfType(*type, true)) return DIGI_ERR_BAD_ARGUMENT;
-  if (connectedOutputs < 0 || connectedOutputs > ChannelsOfType(*type, false)) return DIGI_ERR_BAD_ARGUMENT;
+  if (connectedInputs < 0 || connectedInputs > renderer->GetTypeInputCount()) return DIGI_ERR_BAD_ARGUMENT;
+  if (connectedOutputs < 0 || connectedOutputs > renderer->GetTypeOutputCount()) return DIGI_ERR_BAD_ARGUMENT;
   if ((connectedInputs > 0 && !inputs) || (connectedOutputs > 0 && !outputs)) return DIGI_ERR_BAD_ARGUMENT;
   for (int32_t i = 0; i < connectedInputs; ++i)
   {

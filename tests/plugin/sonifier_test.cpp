@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -424,6 +426,71 @@ TEST(PhaseSonifier, RecoversFromANonFiniteBlock)
       EXPECT_TRUE(std::isfinite(sonifier.MeterValue()));
       EXPECT_EQ(sonifier.MeterValue(), 0.0);
     }
+  }
+}
+
+// The balance of every sample as its definition gives it, one sample at a time in scalar
+// code: the chain's paired form must give the very same sums and figures.
+struct BalanceByDefinition
+{
+  double msL = 0.0, msR = 0.0, sum = 0.0, out = 0.0;
+  int32_t count = 0;
+
+  void Take(double l, double r, double coef, int32_t window)
+  {
+    msL = (msL - l * l) * coef + l * l;
+    msR = (msR - r * r) * coef + r * r;
+    const double rmsL = std::sqrt(msL);
+    const double rmsR = std::sqrt(msR);
+    double b = 0.0;
+    if (!(rmsL < 1e-07 && rmsR < 1e-07)) b = rmsR >= rmsL ? 1.0 - rmsL / rmsR : rmsR / rmsL - 1.0;
+    sum += b;
+    if (count++ < window) return;
+    out = sum / count;
+    sum = 0.0;
+    count = 0;
+  }
+};
+
+uint64_t Bits(double x)
+{
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// Stretches that make each branch of the balance: either channel louder, both equal, one
+// silent, both below the floor, and samples so large that their squares overflow and the
+// mean squares become NaN for good (last, since nothing recovers from it).
+TEST(SonifierMeasuring, BalanceSumsAndFiguresAreThoseOfTheDefinitionAtEveryChunkLength)
+{
+  struct Stretch
+  {
+    double left, right;
+    int frames;
+  };
+  const Stretch stretches[] = {{0.5, 0.25, 700},   {-0.25, 0.5, 900},  {0.3, 0.3, 650},     {0.0, 0.4, 800},
+                               {0.6, 0.0, 750},    {1e-9, -1e-9, 1600}, {0.2, -0.7, 1300},  {1e200, 0.5, 40}};
+  for (int chunk : {1, 2, 7, PhaseSonifier::kChunkFrames}) {
+    PhaseSonifier sonifier(48000.0);
+    BalanceByDefinition expected;
+    PhaseSonifier::Measurements measured;
+    for (const Stretch& st : stretches) {
+      const std::vector<double> left(static_cast<size_t>(st.frames), st.left);
+      const std::vector<double> right(static_cast<size_t>(st.frames), st.right);
+      for (int at = 0; at < st.frames; at += chunk) {
+        const int n = std::min(chunk, st.frames - at);
+        sonifier.MeasureChunk(&left[static_cast<size_t>(at)], &right[static_cast<size_t>(at)], n, measured);
+        for (int i = at; i < at + n; ++i)
+          expected.Take(st.left, st.right, sonifier.phaseMeter.coefL, sonifier.phaseMeter.window);
+      }
+      const PhaseMeter& meter = sonifier.phaseMeter;
+      EXPECT_EQ(Bits(meter.balanceSum), Bits(expected.sum)) << chunk << " " << st.left << " " << st.right;
+      EXPECT_EQ(Bits(meter.balanceOut), Bits(expected.out)) << chunk << " " << st.left << " " << st.right;
+      EXPECT_EQ(Bits(meter.msL), Bits(expected.msL)) << chunk;
+      EXPECT_EQ(Bits(meter.msR), Bits(expected.msR)) << chunk;
+    }
+    EXPECT_TRUE(std::isnan(sonifier.phaseMeter.balanceSum));
   }
 }
 

@@ -28,4 +28,30 @@ TEST(WdlMutex, IsRecursiveAndExcludesOtherThreads)
   EXPECT_EQ(counter, roundsA + roundsB);
 }
 
+// Whether another thread can take the mutex at this moment, without waiting.
+bool OtherThreadTakes(WDL_Mutex& mutex)
+{
+  bool taken = false;
+  std::thread other([&] {
+    taken = mutex.TryEnter();
+    if (taken) mutex.Leave();
+  });
+  other.join();
+  return taken;
+}
+
+TEST(WdlMutex, TryEnterNestsForTheHolderAndFailsForOthersUntilItsLastLeave)
+{
+  WDL_Mutex mutex;
+  mutex.Enter();
+  EXPECT_TRUE(mutex.TryEnter());
+  EXPECT_FALSE(OtherThreadTakes(mutex));
+  mutex.Leave();
+  EXPECT_FALSE(OtherThreadTakes(mutex));
+  mutex.Leave();
+  EXPECT_TRUE(OtherThreadTakes(mutex));
+  EXPECT_TRUE(mutex.TryEnter());
+  mutex.Leave();
+}
+
 } // namespace
