@@ -552,6 +552,7 @@ void NSWindow::dealloc()
   }
   if (mouseTarget)
     mouseTarget->release();
+  mouseTarget = nil;
   setContentView(nil);
   if (inputHandler)
     RemoveEventHandler(inputHandler);
