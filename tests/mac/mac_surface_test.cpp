@@ -245,6 +245,29 @@ TEST_F(MacSurface, OpeningAgainRemovesTheOldViewFirst)
   DisposeWindow(second);
 }
 
+// Resizing takes the window's content and the pane along; the answer is whether the plug-in
+// took the size and the pane followed.
+TEST_F(MacSurface, ResizeTakesTheWindowAndThePaneAlong)
+{
+  MacEditor editor;
+  editor.Attach();
+  editor.Open(EditorWindow());
+  Rect before{};
+  GetWindowBounds(editor.window, kWindowContentRgn, &before);
+  EXPECT_TRUE(editor.surface->Resize(400, 320, 1));
+  Rect after{};
+  GetWindowBounds(editor.window, kWindowContentRgn, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - after.left, 400);
+  EXPECT_EQ(after.bottom - after.top, 320);
+  HIRect frame{};
+  HIViewGetFrame(editor.surface->GetCarbonView()->GetView(), &frame);
+  EXPECT_EQ(frame.size.width, 400);
+  EXPECT_EQ(frame.size.height, 320);
+  EXPECT_EQ(editor.surface->GetDrawBitmap()->getWidth(), 400);
+}
+
 TEST_F(MacSurface, DestroyingTheSurfaceClosesItsView)
 {
   const size_t timers = macos::InstalledTimerCount();
