@@ -31,28 +31,28 @@ public:
   }
   BOOL isFlipped() override { return flipped; }
   BOOL acceptsFirstResponder() override { return YES; }
-  void mouseDown_(NSEvent* e) override { Log("down", e); }
-  void mouseUp_(NSEvent* e) override { Log("up", e); }
-  void mouseDragged_(NSEvent* e) override { Log("drag", e); }
-  void rightMouseDown_(NSEvent* e) override { Log("rdown", e); }
-  void mouseMoved_(NSEvent* e) override { Log("move", e); }
-  void scrollWheel_(NSEvent* e) override
+  void mouseDown(NSEvent* e) override { Log("down", e); }
+  void mouseUp(NSEvent* e) override { Log("up", e); }
+  void mouseDragged(NSEvent* e) override { Log("drag", e); }
+  void rightMouseDown(NSEvent* e) override { Log("rdown", e); }
+  void mouseMoved(NSEvent* e) override { Log("move", e); }
+  void scrollWheel(NSEvent* e) override
   {
     calls.push_back("scroll " + std::to_string(e->deltaX()) + " " + std::to_string(e->deltaY()));
   }
-  void keyDown_(NSEvent* e) override
+  void keyDown(NSEvent* e) override
   {
     calls.push_back("key " + std::to_string(e->keyCode()) + " " + e->charactersIgnoringModifiers()->utf8());
   }
-  void drawRect_(NSRect rect) override
+  void drawRect(NSRect rect) override
   {
     drawn.push_back(rect);
     auto* port = static_cast<CGContextRef>(NSGraphicsContext::currentContext()->graphicsPort());
     CGContextSetRGBFillColor(port, 1, 0, 0, 1);
     CGContextFillRect(port, CGRectMake(0, 0, 10, 10));  // the view's first 10 x 10 points
   }
-  void OnChoice_(NSObject* item) { chosen = static_cast<NSMenuItem*>(item); }
-  void Tick_(NSObject*) { ++ticks; }
+  void OnChoice(NSObject* item) { chosen = static_cast<NSMenuItem*>(item); }
+  void Tick(NSObject*) { ++ticks; }
 
   std::vector<std::string> calls;
   std::vector<NSRect> drawn;
@@ -137,7 +137,7 @@ TEST_F(AppKitTest, ContentRectIsPlacedOnTheScreenFromTheBottomAndShownWhenOrdere
   const NSRect frame = window->frame();
   EXPECT_TRUE(NSEqualRects(frame, NSMakeRect(50, kDisplayHeight - 160, 200, 100)));
   EXPECT_FALSE(window->isVisible());
-  window->orderFront_(nil);
+  window->orderFront(nil);
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->isMainWindow()) << "borderless windows never become main";
   window->close();
@@ -146,7 +146,7 @@ TEST_F(AppKitTest, ContentRectIsPlacedOnTheScreenFromTheBottomAndShownWhenOrdere
 TEST_F(AppKitTest, ViewsPaintUprightIntoTheWindowsPixels)
 {
   NSWindow* window = MakeWindow();
-  window->orderFront_(nil);
+  window->orderFront(nil);
   macos::RunUntilIdle();
   const macos::PixelRGBA red{255, 0, 0, 255};
   // The view's (0, 0) is the window's bottom-left: content rows 90 to 99.
@@ -182,7 +182,7 @@ TEST_F(AppKitTest, FlippedViewsConvertFromTheTopLeft)
 TEST_F(AppKitTest, MouseEventsReachTheViewUnderThePressAndFollowIt)
 {
   NSWindow* window = MakeWindow();
-  window->orderFront_(nil);
+  window->orderFront(nil);
   MouseOptions options;
   options.modifiers = shiftKey | cmdKey;
   options.clickCount = 2;
@@ -204,7 +204,7 @@ TEST_F(AppKitTest, MouseEventsReachTheViewUnderThePressAndFollowIt)
 TEST_F(AppKitTest, MovesOnlyWhenAcceptedKeysToTheFirstResponderScrollsKeepFractions)
 {
   NSWindow* window = MakeWindow();
-  window->orderFront_(nil);
+  window->orderFront(nil);
   macos::ScriptedUser::PostMouseMoved(window->windowRef(), Content(10, 10));
   macos::RunUntilIdle();
   EXPECT_TRUE(view->calls.empty());
@@ -225,11 +225,11 @@ TEST_F(AppKitTest, TimersFireOnTheLoopsClockInTheModesItRuns)
 {
   RecordingView* target = RecordingView::make(NSMakeRect(0, 0, 1, 1));
   NSTimer* common = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    0.1, target, Selector(&RecordingView::Tick_), nil, YES);
+    0.1, target, Selector(&RecordingView::Tick), nil, YES);
   NSRunLoop::currentRunLoop()->addTimer_forMode(common, kCFRunLoopCommonModes);
   EXPECT_EQ(target->retainCount(), 2u) << "the timer holds its target";
   NSTimer* tracking = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    0.1, target, Selector(&RecordingView::Tick_), nil, YES);
+    0.1, target, Selector(&RecordingView::Tick), nil, YES);
   NSRunLoop::currentRunLoop()->addTimer_forMode(tracking, NSEventTrackingRunLoopMode);
   RunCurrentEventLoop(0.35);
   EXPECT_EQ(target->ticks, 3) << "only the timer in the common modes";
@@ -240,7 +240,7 @@ TEST_F(AppKitTest, TimersFireOnTheLoopsClockInTheModesItRuns)
   EXPECT_EQ(target->retainCount(), 1u);
   EXPECT_EQ(macos::InstalledTimerCount(), 0u);
 
-  target->performSelector_withObject_afterDelay(Selector(&RecordingView::Tick_), nil, 0.05);
+  target->performSelector_withObject_afterDelay(Selector(&RecordingView::Tick), nil, 0.05);
   RunCurrentEventLoop(0.04);
   EXPECT_EQ(target->ticks, 3);
   RunCurrentEventLoop(0.02);
@@ -254,13 +254,13 @@ TEST_F(AppKitTest, ContextMenuChoiceSendsTheActionToTheView)
   NSWindow* window = MakeWindow();
   NSMenu* menu = NSMenu::alloc()->initWithTitle(NSString::string());
   menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("a"),
-                                              Selector(&RecordingView::OnChoice_), NSString::string());
+                                              Selector(&RecordingView::OnChoice), NSString::string());
   menu->addItem(NSMenuItem::separatorItem());
   NSMenuItem* parent = menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("sub"), nullptr,
                                                                    NSString::string());
   NSMenu* sub = NSMenu::alloc()->initWithTitle(NSString::string());
   NSMenuItem* inner = sub->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("c"),
-                                                                 Selector(&RecordingView::OnChoice_), NSString::string());
+                                                                 Selector(&RecordingView::OnChoice), NSString::string());
   inner->setState(NSOnState);
   menu->setSubmenu_forItem(sub, parent);
   sub->release();
@@ -299,7 +299,7 @@ class ShortFormatter : public NSFormatter
 {
 public:
   static ShortFormatter* make() { return new ShortFormatter(); }
-  BOOL isPartialStringValid_newEditingString_errorDescription_(NSString* partial, NSString**, NSString**) override
+  BOOL isPartialStringValid_newEditingString_errorDescription(NSString* partial, NSString**, NSString**) override
   {
     return partial->length() <= 2;
   }
@@ -308,7 +308,7 @@ public:
 class EndRecorder : public NSControlTextEditingDelegate
 {
 public:
-  void controlTextDidEndEditing_(NSNotification* notification) override
+  void controlTextDidEndEditing(NSNotification* notification) override
   {
     ended.push_back(static_cast<NSTextField*>(notification->object())->stringValue()->utf8());
   }
@@ -379,7 +379,7 @@ TEST_F(AppKitTest, RepostedEventsGoToTheKeyWindowsCarbonHandlers)
 {
   WindowRef host = MacPlatformFixture::MakeWindow(300, 200);
   NSWindow* hostWindow = NSWindow::alloc()->initWithWindowRef(host);
-  hostWindow->makeKeyAndOrderFront_(nil);
+  hostWindow->makeKeyAndOrderFront(nil);
   EXPECT_TRUE(hostWindow->isMainWindow());
   static int hostKeys = 0;
   hostKeys = 0;
@@ -394,7 +394,7 @@ TEST_F(AppKitTest, RepostedEventsGoToTheKeyWindowsCarbonHandlers)
   {
   public:
     BOOL acceptsFirstResponder() override { return YES; }
-    void keyDown_(NSEvent*) override
+    void keyDown(NSEvent*) override
     {
       NSApplication* app = NSApplication::sharedApplication();
       app->mainWindow()->makeKeyWindow();

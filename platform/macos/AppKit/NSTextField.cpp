@@ -89,7 +89,7 @@ void NSTextField::EndEditing()
   if (!fieldDelegate)
     return;
   retain();
-  fieldDelegate->controlTextDidEndEditing_(
+  fieldDelegate->controlTextDidEndEditing(
     NSNotification::notificationWithName_object(NSControlTextDidEndEditingNotification, this));
   release();
 }
@@ -99,7 +99,7 @@ void NSTextField::Offer(const std::u16string& proposed)
   if (fieldFormatter)
   {
     NSString* partial = NSString::stringWithUTF8String(macos::internal::ToUTF8(proposed).c_str());
-    if (!fieldFormatter->isPartialStringValid_newEditingString_errorDescription_(partial, nullptr, nullptr))
+    if (!fieldFormatter->isPartialStringValid_newEditingString_errorDescription(partial, nullptr, nullptr))
     {
       ++refused;
       return;
@@ -110,7 +110,7 @@ void NSTextField::Offer(const std::u16string& proposed)
   setNeedsDisplay(YES);
 }
 
-void NSTextField::keyDown_(NSEvent* event)
+void NSTextField::keyDown(NSEvent* event)
 {
   if (!editing)
     return;
@@ -136,7 +136,7 @@ void NSTextField::keyDown_(NSEvent* event)
   Offer(allSelected ? typed : text + typed);
 }
 
-void NSTextField::drawRect_(NSRect rect)
+void NSTextField::drawRect(NSRect rect)
 {
   NSGraphicsContext* context = NSGraphicsContext::currentContext();
   if (!context || !background)

@@ -39,7 +39,7 @@ enum : NSFocusRingType
 class NSControlTextEditingDelegate
 {
 public:
-  virtual void controlTextDidEndEditing_(NSNotification* notification) = 0;
+  virtual void controlTextDidEndEditing(NSNotification* notification) = 0;
 
 protected:
   ~NSControlTextEditingDelegate() = default;
@@ -91,8 +91,8 @@ public:
   BOOL acceptsFirstResponder() override { return YES; }
   BOOL becomeFirstResponder() override;
   BOOL resignFirstResponder() override;
-  void keyDown_(NSEvent* event) override;
-  void drawRect_(NSRect rect) override;
+  void keyDown(NSEvent* event) override;
+  void drawRect(NSRect rect) override;
 
 protected:
   NSTextField() = default;

@@ -40,15 +40,15 @@ public:
   virtual BOOL acceptsFirstResponder() { return NO; }
   virtual BOOL becomeFirstResponder() { return YES; }
   virtual BOOL resignFirstResponder() { return YES; }
-  virtual void mouseDown_(NSEvent*) {}
-  virtual void mouseUp_(NSEvent*) {}
-  virtual void mouseDragged_(NSEvent*) {}
-  virtual void rightMouseDown_(NSEvent*) {}
-  virtual void rightMouseUp_(NSEvent*) {}
-  virtual void rightMouseDragged_(NSEvent*) {}
-  virtual void mouseMoved_(NSEvent*) {}
-  virtual void scrollWheel_(NSEvent*) {}
-  virtual void keyDown_(NSEvent*) {}
+  virtual void mouseDown(NSEvent*) {}
+  virtual void mouseUp(NSEvent*) {}
+  virtual void mouseDragged(NSEvent*) {}
+  virtual void rightMouseDown(NSEvent*) {}
+  virtual void rightMouseUp(NSEvent*) {}
+  virtual void rightMouseDragged(NSEvent*) {}
+  virtual void mouseMoved(NSEvent*) {}
+  virtual void scrollWheel(NSEvent*) {}
+  virtual void keyDown(NSEvent*) {}
 
 protected:
   NSResponder() = default;
@@ -88,8 +88,8 @@ public:
 
   virtual BOOL isFlipped() { return NO; }
   virtual BOOL isOpaque() { return NO; }
-  virtual BOOL acceptsFirstMouse_(NSEvent*) { return NO; }
-  virtual void drawRect_(NSRect) {}
+  virtual BOOL acceptsFirstMouse(NSEvent*) { return NO; }
+  virtual void drawRect(NSRect) {}
 
   void setNeedsDisplay(BOOL needsDisplay);
   void setNeedsDisplayInRect(NSRect rect);
@@ -122,8 +122,8 @@ public:
   void registerForDraggedTypes(NSArray* types);
   void unregisterDraggedTypes();
   NSArray* registeredDraggedTypes() const { return draggedTypes; }
-  virtual NSDragOperation draggingEntered_(NSDraggingInfo*) { return NSDragOperationNone; }
-  virtual BOOL performDragOperation_(NSDraggingInfo*) { return NO; }
+  virtual NSDragOperation draggingEntered(NSDraggingInfo*) { return NSDragOperationNone; }
+  virtual BOOL performDragOperation(NSDraggingInfo*) { return NO; }
 
   // The platform's own: the window of the view and its subviews, painting.
   void SetWindow(NSWindow* window);

@@ -188,7 +188,7 @@ void NSWindow::setContentView(NSView* view)
   }
 }
 
-void NSWindow::orderFront_(NSObject*)
+void NSWindow::orderFront(NSObject*)
 {
   if (!macos::internal::IsWindow(carbonWindow))
     return;
@@ -197,16 +197,16 @@ void NSWindow::orderFront_(NSObject*)
     NSApplication::sharedApplication()->SetMainWindow(this);
 }
 
-void NSWindow::orderOut_(NSObject*)
+void NSWindow::orderOut(NSObject*)
 {
   if (macos::internal::IsWindow(carbonWindow))
     HideWindow(carbonWindow);
   NSApplication::sharedApplication()->WindowGone(this);
 }
 
-void NSWindow::makeKeyAndOrderFront_(NSObject* sender)
+void NSWindow::makeKeyAndOrderFront(NSObject* sender)
 {
-  orderFront_(sender);
+  orderFront(sender);
   makeKeyWindow();
 }
 
@@ -244,7 +244,7 @@ BOOL NSWindow::canBecomeMainWindow()
 void NSWindow::close()
 {
   CheckUIThread("NSWindow close");
-  orderOut_(nil);
+  orderOut(nil);
   if (releasedWhenClosed)
     release();
 }
@@ -359,7 +359,7 @@ void NSWindow::sendEvent(NSEvent* event)
       mouseTarget->release();
     mouseTarget = NSRetain(hit);
     Deliver(hit, [event](NSView* v) {
-      event->type() == NSLeftMouseDown ? v->mouseDown_(event) : v->rightMouseDown_(event);
+      event->type() == NSLeftMouseDown ? v->mouseDown(event) : v->rightMouseDown(event);
     });
     return;
   case NSLeftMouseUp:
@@ -368,7 +368,7 @@ void NSWindow::sendEvent(NSEvent* event)
     NSView* tracked = mouseTarget;
     mouseTarget = nil;
     Deliver(tracked ? tracked : hit, [event](NSView* v) {
-      event->type() == NSLeftMouseUp ? v->mouseUp_(event) : v->rightMouseUp_(event);
+      event->type() == NSLeftMouseUp ? v->mouseUp(event) : v->rightMouseUp(event);
     });
     if (tracked)
       tracked->release();
@@ -377,7 +377,7 @@ void NSWindow::sendEvent(NSEvent* event)
   case NSLeftMouseDragged:
   case NSRightMouseDragged:
     Deliver(mouseTarget ? mouseTarget : hit, [event](NSView* v) {
-      event->type() == NSLeftMouseDragged ? v->mouseDragged_(event) : v->rightMouseDragged_(event);
+      event->type() == NSLeftMouseDragged ? v->mouseDragged(event) : v->rightMouseDragged(event);
     });
     return;
   case NSMouseMoved:
@@ -385,15 +385,15 @@ void NSWindow::sendEvent(NSEvent* event)
     if (!mouseMoved)
       return;
     auto* focused = dynamic_cast<NSView*>(responder);
-    Deliver(focused ? focused : hit, [event](NSView* v) { v->mouseMoved_(event); });
+    Deliver(focused ? focused : hit, [event](NSView* v) { v->mouseMoved(event); });
     ShowToolTip(location);
     return;
   }
   case NSScrollWheel:
-    Deliver(hit, [event](NSView* v) { v->scrollWheel_(event); });
+    Deliver(hit, [event](NSView* v) { v->scrollWheel(event); });
     return;
   case NSKeyDown:
-    Deliver(responder, [event](NSResponder* r) { r->keyDown_(event); });
+    Deliver(responder, [event](NSResponder* r) { r->keyDown(event); });
     return;
   default:
     return;
@@ -444,11 +444,11 @@ void NSWindow::DeliverDrop(EventRef event)
     NSDraggingInfo* info =
       NSDraggingInfo::infoWithPasteboard_location(NSPasteboard::pasteboardWithFileNames(record.paths), location);
     Deliver(view, [&record, info](NSView* v) {
-      record.enteredOperation = v->draggingEntered_(info);
+      record.enteredOperation = v->draggingEntered(info);
       if (record.enteredOperation != NSDragOperationNone)
       {
         record.performed = true;
-        record.performAnswer = v->performDragOperation_(info);
+        record.performAnswer = v->performDragOperation(info);
       }
     });
   }
@@ -529,7 +529,7 @@ void NSWindow::DrawView(NSView* view, CGContextRef context, const HIRect& area)
   CGContextClipToRect(context, dirty);
   NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(context, view->isFlipped()));
   view->TakePendingDisplay();
-  view->drawRect_(dirty);
+  view->drawRect(dirty);
   NSGraphicsContext::setCurrentContext(nil);
   CGContextRestoreGState(context);
   const std::vector<NSView*> subviews = view->subviews();

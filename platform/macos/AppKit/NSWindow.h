@@ -71,9 +71,9 @@ public:
   NSView* contentView() const { return content; }
   void setContentView(NSView* view);
 
-  void orderFront_(NSObject* sender);
-  void orderOut_(NSObject* sender);
-  void makeKeyAndOrderFront_(NSObject* sender);
+  void orderFront(NSObject* sender);
+  void orderOut(NSObject* sender);
+  void makeKeyAndOrderFront(NSObject* sender);
   void makeKeyWindow();
   BOOL isKeyWindow() const;
   BOOL isMainWindow() const;

@@ -8,9 +8,9 @@ class NSFormatter : public NSObject
 {
 public:
   NSFormatter* init() { return this; }
-  virtual NSString* stringForObjectValue_(NSObject* object);
-  virtual BOOL getObjectValue_forString_errorDescription_(NSObject** object, NSString* string, NSString** error);
-  virtual BOOL isPartialStringValid_newEditingString_errorDescription_(NSString* partial, NSString** replacement,
+  virtual NSString* stringForObjectValue(NSObject* object);
+  virtual BOOL getObjectValue_forString_errorDescription(NSObject** object, NSString* string, NSString** error);
+  virtual BOOL isPartialStringValid_newEditingString_errorDescription(NSString* partial, NSString** replacement,
                                                                        NSString** error);
 
 protected:

@@ -35,7 +35,7 @@ public:
     : target(NSRetain(target)), selector(selector), argument(NSRetain(argument))
   {
   }
-  void run_(NSObject*) { (target->*selector)(argument); }
+  void run(NSObject*) { (target->*selector)(argument); }
 
 protected:
   void dealloc() override
@@ -172,7 +172,7 @@ void NSObject::performSelector_withObject_afterDelay(SEL selector, NSObject* arg
 {
   auto* perform = new DelayedPerform(this, selector, argument);
   NSTimer* timer = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    delay, perform, Selector(&DelayedPerform::run_), nil, NO);
+    delay, perform, Selector(&DelayedPerform::run), nil, NO);
   perform->release();
   NSRunLoop::currentRunLoop()->addTimer_forMode(timer, NSDefaultRunLoopMode);
 }
