@@ -92,6 +92,13 @@ public:
   BOOL becomeFirstResponder() override;
   BOOL resignFirstResponder() override;
   void keyDown(NSEvent* event) override;
+  // Presses in the field are the field's own.
+  void mouseDown(NSEvent*) override {}
+  void mouseUp(NSEvent*) override {}
+  void mouseDragged(NSEvent*) override {}
+  void rightMouseDown(NSEvent*) override {}
+  void rightMouseUp(NSEvent*) override {}
+  void rightMouseDragged(NSEvent*) override {}
   void drawRect(NSRect rect) override;
 
 protected:

@@ -34,24 +34,34 @@ enum : NSDragOperation
   NSDragOperationGeneric = 4
 };
 
+// A responder passes every event it does not take on to its next responder (a view's
+// superview), as AppKit's responder chain does.
 class NSResponder : public NSObject
 {
 public:
+  virtual NSResponder* nextResponder() const { return nil; }
   virtual BOOL acceptsFirstResponder() { return NO; }
   virtual BOOL becomeFirstResponder() { return YES; }
   virtual BOOL resignFirstResponder() { return YES; }
-  virtual void mouseDown(NSEvent*) {}
-  virtual void mouseUp(NSEvent*) {}
-  virtual void mouseDragged(NSEvent*) {}
-  virtual void rightMouseDown(NSEvent*) {}
-  virtual void rightMouseUp(NSEvent*) {}
-  virtual void rightMouseDragged(NSEvent*) {}
-  virtual void mouseMoved(NSEvent*) {}
-  virtual void scrollWheel(NSEvent*) {}
-  virtual void keyDown(NSEvent*) {}
+  virtual void mouseDown(NSEvent* e) { Pass(&NSResponder::mouseDown, e); }
+  virtual void mouseUp(NSEvent* e) { Pass(&NSResponder::mouseUp, e); }
+  virtual void mouseDragged(NSEvent* e) { Pass(&NSResponder::mouseDragged, e); }
+  virtual void rightMouseDown(NSEvent* e) { Pass(&NSResponder::rightMouseDown, e); }
+  virtual void rightMouseUp(NSEvent* e) { Pass(&NSResponder::rightMouseUp, e); }
+  virtual void rightMouseDragged(NSEvent* e) { Pass(&NSResponder::rightMouseDragged, e); }
+  virtual void mouseMoved(NSEvent* e) { Pass(&NSResponder::mouseMoved, e); }
+  virtual void scrollWheel(NSEvent* e) { Pass(&NSResponder::scrollWheel, e); }
+  virtual void keyDown(NSEvent* e) { Pass(&NSResponder::keyDown, e); }
 
 protected:
   NSResponder() = default;
+
+private:
+  void Pass(void (NSResponder::*handler)(NSEvent*), NSEvent* e)
+  {
+    if (NSResponder* next = nextResponder())
+      (next->*handler)(e);
+  }
 };
 
 // What a tooltip rectangle's owner answers.
@@ -78,6 +88,7 @@ public:
   void setFrameOrigin(NSPoint origin);
 
   NSView* superview() const { return parent; }
+  NSResponder* nextResponder() const override { return parent; }
   const std::vector<NSView*>& subviews() const { return children; }
   NSWindow* window() const { return viewWindow; }
   void addSubview(NSView* view);
