@@ -2,6 +2,7 @@
 
 #include "IControl.h"
 #include "IGraphicsMac.h"
+#include "KeysAndMenus.h"
 
 namespace
 {
@@ -11,41 +12,9 @@ constexpr NSEventModifierFlags kControlFlag = 1ul << 18;
 constexpr NSEventModifierFlags kOptionFlag = 1ul << 19;
 constexpr NSEventModifierFlags kCommandFlag = 1ul << 20;
 
-// Virtual key codes with a key number of their own.
-constexpr unsigned short kKeyCodeSpace = 49;
-constexpr unsigned short kKeyCodeLeft = 123;
-constexpr unsigned short kKeyCodeRight = 124;
-constexpr unsigned short kKeyCodeDown = 125;
-constexpr unsigned short kKeyCodeUp = 126;
-constexpr int kNoKey = -1;
-
 // The view point's offset from the surface pixel it reaches.
 constexpr int kPointOffsetX = 2;
 constexpr int kPointOffsetY = 3;
-
-// The key number (EKeyCode) of a key by its code first and its character second.
-int KeyNumber(unsigned short keyCode, unichar c)
-{
-  switch (keyCode)
-  {
-    case kKeyCodeSpace:
-      return KEY_SPACE;
-    case kKeyCodeLeft:
-      return KEY_LEFTARROW;
-    case kKeyCodeRight:
-      return KEY_RIGHTARROW;
-    case kKeyCodeDown:
-      return KEY_DOWNARROW;
-    case kKeyCodeUp:
-      return KEY_UPARROW;
-    default:
-      break;
-  }
-  if (c >= '0' && c <= '9') return KEY_DIGIT_0 + (c - '0');
-  if (c >= 'A' && c <= 'Z') return KEY_ALPHA_A + (c - 'A');
-  if (c >= 'a' && c <= 'z') return KEY_ALPHA_A + (c - 'a');
-  return kNoKey;
-}
 
 // The command key counts as the right button only for left-button events.
 IMouseMod Modifiers(NSEvent* event, bool leftButton)

@@ -1,38 +1,16 @@
 // The Cocoa view's popup menus: an AppKit menu built from an IPopupMenu, shown at the
 // prompt's area, and the receiver that keeps the chosen item.
-#include <cstdio>
 #include <string>
 
 #include "IGraphicsCocoa.h"
 #include "IPopupMenu.h"
+#include "KeysAndMenus.h"
 
 namespace
 {
 constexpr CGFloat kMenuDrop = 4;  // points below the area's lower-left corner
 constexpr NSEventModifierFlags kMenuEventFlags = 15;
 
-// "1: ", "01: " or "001: " before item number n, by the menu's prefix mode.
-std::string NumberPrefix(int prefixMode, int n)
-{
-  const char* format = nullptr;
-  switch (prefixMode)
-  {
-    case 1:
-      format = "%1d: ";
-      break;
-    case 2:
-      format = "%02d: ";
-      break;
-    case 3:
-      format = "%03d: ";
-      break;
-    default:
-      return std::string();
-  }
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, format, n);
-  return prefix;
-}
 }  // namespace
 
 IGraphicsNSMenu_vQuorlin_rtas* IGraphicsNSMenu_vQuorlin_rtas::alloc() { return new IGraphicsNSMenu_vQuorlin_rtas(); }
