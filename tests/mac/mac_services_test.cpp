@@ -233,3 +233,53 @@ TEST_F(MacServices, CocoaSettingsDoNothingWithTheCarbonView)
   EXPECT_EQ(macos::InstalledTimerCount(), timers);
 }
 }  // namespace
+
+namespace
+{
+// A surface with tooltips switched on, as a plug-in's own surface class would have them.
+class TooltipSurface : public IGraphicsMac
+{
+public:
+  using IGraphicsMac::IGraphicsMac;
+  void EnableTooltips() { enableTooltips = true; }
+};
+
+class TooltipControl : public RecordingControl
+{
+public:
+  TooltipControl(IPlugBase* plug, IRECT rect, const char* text) : RecordingControl(plug, rect, COLOR_RED)
+  {
+    tooltip.Set(text);
+  }
+  void HideIt() { hidden = true; }
+};
+
+// Each shown control with a target gets a tooltip rectangle in view coordinates; the
+// text asked for is that of the control under the mouse as the surface tracks it, which
+// with mouse-over handling off is none.
+TEST_F(MacServices, TooltipRectanglesForShownControls)
+{
+  TestPlug plug(1);
+  auto* surface = new TooltipSurface(&plug, MacEditor::kWidth, MacEditor::kHeight, MacEditor::kFps);
+  surface->EnableTooltips();
+  surface->AttachControl(new TooltipControl(&plug, IRECT(10, 20, 30, 40), "first"));
+  auto* hidden = new TooltipControl(&plug, IRECT(50, 50, 60, 60), "hidden");
+  hidden->HideIt();
+  surface->AttachControl(hidden);
+  surface->AttachControl(new TooltipControl(&plug, IRECT(0, 0, 0, 0), "no target"));
+  plug.AttachGraphics(surface);
+  WindowRef host = macos::CreateHostWindow(EditorWindow());
+  surface->AttachSubWindow(host);
+  RunCurrentEventLoop(CocoaEditor::kChildFrontDelay);
+  const auto& tips = surface->GetCocoaView()->toolTipRects();
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_TRUE(NSEqualRects(tips[0].rect, NSMakeRect(10, 255, 21, 21)));
+  EXPECT_EQ(tips[0].owner, surface->GetCocoaView());
+  macos::ScriptedUser::PostMouseMoved(ChildOf(surface->GetHostWindow())->windowRef(), HIPoint{15, 30});
+  macos::RunUntilIdle();
+  ASSERT_NE(macos::ScriptedUser::CurrentToolTip(), nullptr);
+  EXPECT_EQ(*macos::ScriptedUser::CurrentToolTip(), "");
+  surface->RemoveSubWindow();
+  DisposeWindow(host);
+}
+}  // namespace
