@@ -58,6 +58,8 @@ protected:
   }
   NSTextField* Field() const { return cocoa->View()->GetTextField(); }
 
+  // What the test's own calls autorelease goes with it.
+  AutoreleasePool pool;
   MacEditor editor;
   RecordingControl* bound = nullptr;
   RecordingControl* free = nullptr;

@@ -51,6 +51,8 @@ protected:
     macos::RunUntilIdle();
   }
 
+  // What the test's own calls autorelease goes with it.
+  AutoreleasePool pool;
   MacEditor editor;
   RecordingControl* plain = nullptr;
   RecordingControl* bound = nullptr;

@@ -34,6 +34,7 @@ protected:
     editor.surface->RemoveSubWindow();
     MacTest::TearDown();
   }
+  AutoreleasePool pool;
   MacEditor editor;
   std::unique_ptr<CocoaEditor> cocoa;
 };
