@@ -36,11 +36,12 @@ NSString* UserFolder(NSSearchPathDirectory directory)
   return folders ? dynamic_cast<NSString*>(folders->firstObject()) : nullptr;
 }
 
-// The extensions text split at each single blank.
+// The extensions text split at each single blank; no text allows every type.
 NSArray* FileTypes(const char* extensions)
 {
+  if (!extensions) return nil;
   NSMutableArray* types = NSMutableArray::array();
-  const std::string text = extensions ? extensions : "";
+  const std::string text = extensions;
   size_t start = 0;
   for (size_t blank = text.find(' '); ; blank = text.find(' ', start))
   {

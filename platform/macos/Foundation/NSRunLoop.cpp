@@ -1,5 +1,6 @@
 #include "Foundation/NSRunLoop.h"
 
+#include "Foundation/NSAutoreleasePool.h"
 #include "internal/Objects.h"
 
 #include <algorithm>
@@ -82,9 +83,12 @@ NSTimer* NSTimer::scheduledTimerWithTimeInterval_target_selector_userInfo_repeat
   return timer;
 }
 
+// Each firing from the loop has a pool of its own, as a run-loop pass has.
 void NSTimer::Fire(EventLoopTimerRef, void* timer)
 {
+  NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
   static_cast<NSTimer*>(timer)->fire();
+  pool->release();
 }
 
 void NSTimer::fire()
