@@ -333,3 +333,57 @@ TEST_F(CocoaAttach, ClickAndDragOnAKnobChangeItsParameterThroughTheHost)
   editor.surface->RemoveSubWindow();
 }
 }  // namespace
+
+namespace
+{
+// A surface that takes dropped files, as a plug-in's own surface class would.
+class DropSurface : public IGraphicsMac
+{
+public:
+  using IGraphicsMac::IGraphicsMac;
+  void EnableDrops() { dropEnabled = true; }
+};
+
+class DropControl : public RecordingControl
+{
+public:
+  using RecordingControl::RecordingControl;
+  void OnDrop(const char* path) override { dropped.push_back(path); }
+  std::vector<std::string> dropped;
+};
+
+// A file drag over the view is offered as a generic operation and its first path dropped on
+// the control under the drop point; a view of a surface without drops is not asked.
+TEST_F(CocoaAttach, DroppedFilesReachTheControlUnderThePoint)
+{
+  TestPlug plug(1);
+  auto* surface = new DropSurface(&plug, MacEditor::kWidth, MacEditor::kHeight, MacEditor::kFps);
+  surface->EnableDrops();
+  surface->AttachPanelBackground(&kEditorBackground);
+  auto* target = new DropControl(&plug, IRECT(100, 100, 200, 200), COLOR_RED);
+  surface->AttachControl(target);
+  plug.AttachGraphics(surface);
+  WindowRef host = macos::CreateHostWindow(EditorWindow());
+  surface->AttachSubWindow(host);
+  RunCurrentEventLoop(CocoaEditor::kChildFrontDelay);
+  WindowRef child = ChildOf(surface->GetHostWindow())->windowRef();
+  macos::ScriptedUser::PostFileDrop(child, HIPoint{150.5, 150.5}, {"/music/a.wav", "/music/b.wav"});
+  macos::RunUntilIdle();
+  ASSERT_EQ(macos::ScriptedUser::ShownDrops().size(), 1u);
+  EXPECT_EQ(macos::ScriptedUser::ShownDrops()[0].enteredOperation, NSDragOperationGeneric);
+  EXPECT_TRUE(macos::ScriptedUser::ShownDrops()[0].performAnswer);
+  EXPECT_EQ(target->dropped, std::vector<std::string>{"/music/a.wav"});
+  surface->RemoveSubWindow();
+  DisposeWindow(host);
+
+  MacEditor plain;
+  plain.Attach();
+  CocoaEditor cocoa(plain);
+  cocoa.Attach();
+  macos::ScriptedUser::PostFileDrop(cocoa.ChildRef(), HIPoint{150.5, 150.5}, {"/music/a.wav"});
+  macos::RunUntilIdle();
+  ASSERT_EQ(macos::ScriptedUser::ShownDrops().size(), 2u);
+  EXPECT_FALSE(macos::ScriptedUser::ShownDrops()[1].performed);
+  plain.surface->RemoveSubWindow();
+}
+}  // namespace
