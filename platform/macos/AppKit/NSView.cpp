@@ -126,6 +126,8 @@ void NSView::setNeedsDisplay(BOOL needsDisplay)
 void NSView::setNeedsDisplayInRect(NSRect rect)
 {
   macos::internal::CheckUIThread("NSView setNeedsDisplayInRect:");
+  if (requests.size() == kKeptDisplayRequests)
+    requests.erase(requests.begin());
   requests.push_back(rect);
   const NSRect visible = NSIntersectionRect(rect, bounds());
   if (NSIsEmptyRect(visible))

@@ -106,7 +106,9 @@ public:
   void setNeedsDisplayInRect(NSRect rect);
   // Whether an area waits for the next paint.
   BOOL needsDisplay() const { return !NSIsEmptyRect(pendingDisplay); }
-  // Every area marked since the view was made (or forgotten), for inspection.
+  // The areas marked since the view was made (or they were forgotten), the latest
+  // kKeptDisplayRequests of them, for inspection.
+  static constexpr size_t kKeptDisplayRequests = 64;
   const std::vector<NSRect>& displayRequests() const { return requests; }
   void forgetDisplayRequests() { requests.clear(); }
 
