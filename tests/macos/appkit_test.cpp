@@ -452,6 +452,25 @@ TEST_F(AppKitTest, ModalPanelsAndThePickerTakeTheScriptedAnswers)
   EXPECT_EQ(macos::ScriptedUser::OpenedURLs(), std::vector<std::string>{"http://x"});
 }
 
+// Lengths and characters count UTF-16 units, so a character beyond the basic plane is two
+// units, neither of them in a set made of other characters.
+TEST_F(AppKitTest, StringsCountUTF16UnitsAndReadLeadingIntegers)
+{
+  NSString* text = NSString::stringWithUTF8String("a\xF0\x9F\x8E\xB5" "1");
+  EXPECT_EQ(text->length(), 4u);
+  EXPECT_EQ(text->characterAtIndex(1), 0xD83C);
+  EXPECT_EQ(text->characterAtIndex(9), 0);
+  NSCharacterSet* digits = NSCharacterSet::characterSetWithCharactersInString(NSString::stringWithUTF8String("0123456789"));
+  EXPECT_TRUE(digits->characterIsMember('1'));
+  EXPECT_FALSE(digits->characterIsMember(text->characterAtIndex(2)));
+  EXPECT_EQ(NSString::stringWithUTF8String(" -42x")->intValue(), -42);
+  EXPECT_EQ(NSString::stringWithUTF8String("99999999999")->intValue(), 2147483647);
+  EXPECT_EQ(NSString::stringWithUTF8String("k")->intValue(), 0);
+  NSMutableString* title = NSMutableString::stringWithUTF8String("item");
+  title->insertString_atIndex(NSString::stringWithUTF8String("01: "), 0);
+  EXPECT_EQ(title->utf8(), "01: item");
+}
+
 TEST_F(AppKitTest, SearchPathsLieUnderHome)
 {
   const char* home = std::getenv("HOME");
