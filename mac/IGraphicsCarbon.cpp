@@ -1,6 +1,7 @@
 #include "IGraphicsCarbon.h"
 
 #include "IGraphicsMac.h"
+#include "KeysAndMenus.h"
 
 namespace
 {
@@ -29,38 +30,6 @@ constexpr int kTagDelayHalfSeconds = 3;
 constexpr int kTagShownSeconds = 10;
 constexpr int kTagBelowPointer = 23;
 constexpr HMTagDisplaySide kTagSide = 19;
-
-// Virtual key codes with a key number of their own.
-constexpr UInt32 kKeyCodeSpace = 49;
-constexpr UInt32 kKeyCodeLeft = 123;
-constexpr UInt32 kKeyCodeRight = 124;
-constexpr UInt32 kKeyCodeDown = 125;
-constexpr UInt32 kKeyCodeUp = 126;
-constexpr int kNoKey = -1;
-
-// The key number of a key (EKeyCode), by its code first and its character second.
-int KeyNumber(UInt32 keyCode, unsigned char c)
-{
-  switch (keyCode)
-  {
-    case kKeyCodeSpace:
-      return KEY_SPACE;
-    case kKeyCodeUp:
-      return KEY_UPARROW;
-    case kKeyCodeDown:
-      return KEY_DOWNARROW;
-    case kKeyCodeLeft:
-      return KEY_LEFTARROW;
-    case kKeyCodeRight:
-      return KEY_RIGHTARROW;
-    default:
-      break;
-  }
-  if (c >= '0' && c <= '9') return KEY_DIGIT_0 + (c - '0');
-  if (c >= 'A' && c <= 'Z') return KEY_ALPHA_A + (c - 'A');
-  if (c >= 'a' && c <= 'z') return KEY_ALPHA_A + (c - 'a');
-  return kNoKey;
-}
 
 template <class T>
 bool ReadParam(EventRef event, EventParamName name, EventParamType type, T* value)

@@ -2,39 +2,16 @@
 // modally below the control.
 #include "IGraphicsCarbon.h"
 
-#include <cstdio>
 #include <string>
 
 #include "IPopupMenu.h"
+#include "KeysAndMenus.h"
 
 namespace
 {
 constexpr SInt16 kMenuBelowControl = 5;
 constexpr MenuItemIndex kFirstItem = 1;
 constexpr MenuItemIndex kMenuItself = 0;
-
-// "1: ", "01: " or "001: " before item number n, by the menu's prefix mode.
-std::string NumberPrefix(int prefixMode, int n)
-{
-  const char* format = nullptr;
-  switch (prefixMode)
-  {
-    case kMenuPrefixNumber:
-      format = "%1d: ";
-      break;
-    case kMenuPrefixTwoDigits:
-      format = "%02d: ";
-      break;
-    case kMenuPrefixThreeDigits:
-      format = "%03d: ";
-      break;
-    default:
-      return std::string();
-  }
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, format, n);
-  return prefix;
-}
 
 MenuItemAttributes ItemAttributes(int flags)
 {

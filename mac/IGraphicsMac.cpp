@@ -7,6 +7,7 @@
 #include "AppKit/AppKit.h"
 #include "AutoreleasePool.h"
 #include "IGraphicsCarbon.h"
+#include "IGraphicsCocoa.h"
 #include "Services/ColorSync.h"
 #include "Services/Gestalt.h"
 #include "lice_bitmap.h"
@@ -72,7 +73,18 @@ bool IGraphicsMac::DrawScreen(IRECT*)
   return true;
 }
 
-CGContextRef IGraphicsMac::PaintContext() const { return carbonView ? carbonView->GetCGContext() : nullptr; }
+// The Cocoa view paints in the current AppKit context, taken again as a flipped one.
+CGContextRef IGraphicsMac::PaintContext() const
+{
+  if (cocoaView)
+  {
+    NSGraphicsContext* current = NSGraphicsContext::currentContext();
+    NSGraphicsContext* flipped =
+      current ? NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(current->graphicsPort(), YES) : nil;
+    return flipped ? static_cast<CGContextRef>(flipped->graphicsPort()) : nullptr;
+  }
+  return carbonView ? carbonView->GetCGContext() : nullptr;
+}
 
 CGColorSpaceRef IGraphicsMac::ColorSpace()
 {
@@ -127,16 +139,18 @@ bool IGraphicsMac::MeasureIText(IText* text, char* str, IRECT* rect)
 void IGraphicsMac::ForceEndUserEdit()
 {
   if (carbonView) carbonView->EndUserInput(false);
+  if (cocoaView) cocoaView->endUserInput();
 }
 
 bool IGraphicsMac::Resize(int newWidth, int newHeight, int keepControls)
 {
   const bool taken = IGraphics::Resize(newWidth, newHeight, keepControls);
   if (carbonView) return carbonView->Resize(newWidth, newHeight) && taken;
+  if (cocoaView) cocoaView->setFrameSize(NSMakeSize(newWidth, newHeight));
   return taken;
 }
 
-bool IGraphicsMac::WindowIsOpen() { return carbonView != nullptr; }
+bool IGraphicsMac::WindowIsOpen() { return carbonView || cocoaView; }
 
 const char* IGraphicsMac::GetGUIAPI()
 {
@@ -152,17 +166,74 @@ void* IGraphicsMac::OpenWindow(void* window, void* parentControl, short leftOffs
   return carbonView->GetView();
 }
 
-void IGraphicsMac::CloseWindow() { carbonView.reset(); }
+// The Cocoa view is let go of after it has left its superview (unless the view itself is
+// leaving and has already unbound the surface).
+void IGraphicsMac::CloseWindow()
+{
+  if (carbonView)
+  {
+    carbonView.reset();
+    return;
+  }
+  if (!cocoaView) return;
+  IGraphicsCocoa_vQuorlin_rtas* view = cocoaView;
+  view->removeAllToolTips();
+  view->killTimer();
+  cocoaView = nullptr;
+  if (view->mGraphics)
+  {
+    view->mGraphics = nullptr;
+    view->removeFromSuperview();
+  }
+  view->release();
+}
+
+void* IGraphicsMac::OpenWindow(void* parentView)
+{
+  CloseWindow();
+  const AutoreleasePool pool;
+  cocoaView = IGraphicsCocoa_vQuorlin_rtas::alloc()->initWithIGraphics(this);
+  if (parentView) static_cast<NSView*>(parentView)->addSubview(cocoaView);
+  UpdateTooltips();
+  return cocoaView;
+}
+
+void* IGraphicsMac::GetWindow() { return cocoaView; }
+
+namespace
+{
+// A surface rectangle in the Cocoa view's coordinates (origin bottom-left, y up).
+NSRect ToCocoaRect(const IRECT& rect, int height)
+{
+  return NSMakeRect(rect.left, height - 1 - rect.bottom, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+}
+}  // namespace
 
 IPopupMenu* IGraphicsMac::CreateIPopupMenu(IPopupMenu* menu, IRECT* rect)
 {
   ReleaseMouseCapture();
+  if (cocoaView)
+  {
+    const AutoreleasePool pool;
+    IPopupMenu* chosen = cocoaView->createIPopupMenu(menu, ToCocoaRect(*rect, Height()));
+    IMouseMod none(false, false, false, false, false, false);
+    OnMouseUp(rect->left, rect->top, &none);
+    return chosen;
+  }
   return carbonView ? carbonView->CreateIPopupMenu(menu, rect) : nullptr;
 }
 
 void IGraphicsMac::CreateTextEntry(IControl* control, IText* text, IRECT* rect, const char* str, IParam* param)
 {
-  if (carbonView) carbonView->CreateTextEntry(control, text, rect, str, param);
+  if (cocoaView)
+  {
+    const AutoreleasePool pool;
+    cocoaView->createTextEntry(control, param, text, str, ToCocoaRect(*rect, Height()));
+  }
+  else if (carbonView)
+  {
+    carbonView->CreateTextEntry(control, text, rect, str, param);
+  }
 }
 
 LICE_IBitmap* IGraphicsMac::OSLoadBitmap(int, const char* name) { return LoadImgFromResourceOSX(bundleId.Get(), name); }

@@ -1,8 +1,10 @@
 #pragma once
 // The editor surface on the Mac: it copies the finished back buffer into the window of the
 // open view (pixel-doubled on high-resolution screens), finds the editor's PNG images among
-// the resources of the plug-in's bundle, and opens and closes the Carbon view that puts the
-// editor into a host window, to which it hands popup menus and text entry.
+// the resources of the plug-in's bundle, and opens and closes the view that puts the editor
+// into a window, to which it hands popup menus and text entry: the Carbon view in the host's
+// window, or the Cocoa view in a borderless child window over it (AttachSubWindow). It also
+// offers the host services: paths, file and colour prompts, links, cursors and tooltips.
 //
 // Threads: everything here runs on the host's user-interface thread, like the window
 // system it calls; the surface has no lock of its own.
@@ -13,7 +15,9 @@
 #include "wdlstring.h"
 
 class IGraphicsCarbon;
+class IGraphicsCocoa_vQuorlin_rtas;
 class LICE_IBitmap;
+class NSWindow;
 struct CGColorSpace;
 
 // A new bitmap decoded from the bundle's resource of the image's base name and type
@@ -44,10 +48,13 @@ public:
   void PromptForFile(WDL_String* fileName, EFileAction action, WDL_String* dir, char* extensions) override;
   bool PromptForColor(IColor* color, char* prompt) override;
   bool OpenURL(const char* url, const char* windowTitle, const char* confirmMsg, const char* errMsg) override;
+  // Opens the Cocoa view, in the parent NSView when one is given; returns the view.
   void* OpenWindow(void* parentView) override;
   // Opens the Carbon view in the host's window (a WindowRef) with the editor's origin at
   // (leftOffset, topOffset) of the content area; returns the view's user pane.
   void* OpenWindow(void* window, void* parentControl, short leftOffset, short topOffset) override;
+  // The Cocoa view in a borderless child window over the host's Carbon window.
+  void AttachSubWindow(void* hostWindow) override;
   void RemoveSubWindow() override;
   void CloseWindow() override;
   void* GetWindow() override;
@@ -55,10 +62,18 @@ public:
   void UpdateFPS(int fps) override;
   void SetMCursor(int cursorType) override;
   void SetWindowTransparency(int alpha) override;
+  void HideMouseCursor() override;
+  void ShowMouseCursor() override;
   void UpdateTooltips() override;
   LICE_IBitmap* OSLoadBitmap(int id, const char* name) override;
 
   IGraphicsCarbon* GetCarbonView() const { return carbonView.get(); }
+  IGraphicsCocoa_vQuorlin_rtas* GetCocoaView() const { return cocoaView; }
+  // The host's window as AppKit sees it while a child window is attached, else null.
+  NSWindow* GetHostWindow() const { return hostWindow; }
+  // For the Cocoa view: the frame rate it runs its timer at, and whether files may be dropped.
+  void SetFPS(int rate) { fps = rate; }
+  bool DropEnabled() const { return dropEnabled; }
   // The reverse-DNS identifier of the bundle that holds the editor's images; the plug-in
   // sets it before it loads any image.
   WDL_String bundleId;
@@ -77,8 +92,10 @@ private:
   const void* DoubleBackBuffer(int* rowPixels);
 
   std::unique_ptr<IGraphicsCarbon> carbonView;
+  IGraphicsCocoa_vQuorlin_rtas* cocoaView = nullptr;  // one reference, ours, while open
   CGColorSpace* colorSpace = nullptr;
   WDL_HeapBuf doubledPixels{kDoubledPixelsGranularity};
+  NSWindow* hostWindow = nullptr;  // retained while attached
 
   static constexpr int kDoubledPixelsGranularity = 4096;
 };

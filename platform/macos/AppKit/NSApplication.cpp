@@ -1,5 +1,8 @@
 #include "AppKit/NSApplication.h"
 
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSWindow.h"
+#include "internal/EventLoop.h"
 #include "internal/Objects.h"
 
 #include <atomic>
@@ -31,6 +34,37 @@ NSApplication* NSApplication::sharedApplication()
     macos::internal::CountObject(macos::ObjectKind::Foundation, -1);
   });
   return Shared();
+}
+
+void NSApplication::postEvent_atStart(NSEvent* event, BOOL atStart)
+{
+  macos::internal::CheckUIThread("NSApplication postEvent:atStart:");
+  if (!event)
+    return;
+  ++posted;
+  if (!event->eventRef())
+    return;
+  WindowRef target = key ? key->windowRef() : nullptr;
+  if (atStart)
+    macos::internal::QueueEventFirst(event->eventRef(), target);
+  else
+    macos::internal::QueueEvent(event->eventRef(), target);
+}
+
+void NSApplication::WindowGone(NSWindow* window)
+{
+  if (key == window)
+    key = nil;
+  if (main == window)
+    main = nil;
+}
+
+void NSApplication::SetCurrentEvent(NSEvent* event)
+{
+  NSEvent* old = current;
+  current = NSRetain(event);
+  if (old)
+    old->release();
 }
 
 BOOL NSApplicationLoad()

@@ -4,6 +4,7 @@
 // system services the editor asks for.
 #include "Carbon/Appearance.h"
 #include "Carbon/CarbonEvents.h"
+#include "Carbon/ColorPicker.h"
 #include "Carbon/HIView.h"
 #include "Carbon/MacHelp.h"
 #include "Carbon/MacWindows.h"

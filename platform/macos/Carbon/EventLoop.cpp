@@ -223,6 +223,11 @@ void QueueEvent(EventRef event, WindowRef window)
   Loop().queue.push_back(QueuedEvent{RetainEvent(event), window});
 }
 
+void QueueEventFirst(EventRef event, WindowRef window)
+{
+  Loop().queue.push_front(QueuedEvent{RetainEvent(event), window});
+}
+
 void DropQueuedEvents(WindowRef window)
 {
   auto& queue = Loop().queue;

@@ -1,5 +1,12 @@
 #pragma once
+#include "Foundation/NSArray.h"
 #include "Foundation/NSAutoreleasePool.h"
 #include "Foundation/NSBundle.h"
+#include "Foundation/NSCharacterSet.h"
+#include "Foundation/NSFormatter.h"
+#include "Foundation/NSNotification.h"
 #include "Foundation/NSObject.h"
+#include "Foundation/NSPathUtilities.h"
+#include "Foundation/NSRunLoop.h"
 #include "Foundation/NSString.h"
+#include "Foundation/NSURL.h"

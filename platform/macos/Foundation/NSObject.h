@@ -24,6 +24,10 @@ public:
   void release();
   NSObject* autorelease();
   NSUInteger retainCount() const;
+  // Sends the selector with the object to this object once the loop's clock has moved on by
+  // the delay (on the run loop's timers, in the default mode); both are retained until then.
+  void performSelector_withObject_afterDelay(void (NSObject::*selector)(NSObject*), NSObject* argument,
+                                             double delay);
 
 protected:
   NSObject();
@@ -37,6 +41,16 @@ protected:
 private:
   NSUInteger references = 1;
 };
+
+// A selector of the target-action kind: a method taking the sender (or the timer, the item).
+typedef void (NSObject::*SEL)(NSObject* sender);
+
+// The selector of a subclass's action method.
+template <class T>
+SEL Selector(void (T::*method)(NSObject*))
+{
+  return static_cast<SEL>(method);
+}
 
 // retain/autorelease typed for the caller's class.
 template <class T>

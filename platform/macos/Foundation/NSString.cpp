@@ -2,6 +2,9 @@
 
 #include "internal/Text.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -154,4 +157,64 @@ NSString* NSString::stringByAppendingPathComponent(NSString* component) const
     return make(component->text);
   const bool slashed = text.back() == '/';
   return make(text + (slashed ? "" : "/") + component->text);
+}
+
+unichar NSString::characterAtIndex(NSUInteger index) const
+{
+  const std::u16string units = macos::internal::FromUTF8Lossy(text);
+  return index < units.size() ? units[index] : 0;
+}
+
+int NSString::intValue() const
+{
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value > INT_MAX)
+    return INT_MAX;
+  if (value < INT_MIN)
+    return INT_MIN;
+  return static_cast<int>(value);
+}
+
+NSString* NSString::stringByExpandingTildeInPath() const
+{
+  const bool tilde = !text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '/');
+  const char* home = std::getenv("HOME");
+  if (!tilde || !home)
+    return make(text);
+  return make(std::string(home) + text.substr(1));
+}
+
+NSMutableString* NSMutableString::alloc()
+{
+  return new NSMutableString();
+}
+
+NSMutableString* NSMutableString::stringWithUTF8String(const char* utf8)
+{
+  std::string decoded;
+  if (!Decode(utf8, NSUTF8StringEncoding, &decoded))
+    return nullptr;
+  NSMutableString* string = alloc();
+  string->text = std::move(decoded);
+  return NSAutorelease(string);
+}
+
+void NSMutableString::insertString_atIndex(NSString* inserted, NSUInteger index)
+{
+  if (!inserted)
+    return;
+  std::u16string units = macos::internal::FromUTF8Lossy(text);
+  units.insert(std::min<size_t>(index, units.size()), macos::internal::FromUTF8Lossy(inserted->utf8()));
+  text = macos::internal::ToUTF8(units);
+}
+
+void NSMutableString::appendString(NSString* appended)
+{
+  if (appended)
+    text += appended->utf8();
+}
+
+void NSMutableString::setString(NSString* replacement)
+{
+  text = replacement ? replacement->utf8() : std::string();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 typedef NSUInteger NSStringEncoding;
+typedef unsigned short unichar;
 
 enum : NSStringEncoding
 {
@@ -28,6 +29,11 @@ public:
 
   // Length in UTF-16 units.
   NSUInteger length() const;
+  // The UTF-16 unit at the index; 0 past the end.
+  unichar characterAtIndex(NSUInteger index) const;
+  // The leading decimal integer (blanks skipped, an optional sign), 0 when none; clamped to
+  // the int range.
+  int intValue() const;
   // Valid while the string lives.
   const char* UTF8String() const;
   // The text in Mac Roman ('?' for characters it lacks); valid while the string lives.
@@ -40,11 +46,27 @@ public:
   NSString* stringByDeletingPathExtension() const;
   NSString* stringByDeletingLastPathComponent() const;
   NSString* stringByAppendingPathComponent(NSString* component) const;
+  // A leading "~" (alone or before "/") becomes $HOME.
+  NSString* stringByExpandingTildeInPath() const;
 
   const std::string& utf8() const { return text; }
 
-private:
+protected:
   static NSString* make(std::string utf8);
   std::string text;
+
+private:
   mutable std::string romanText;
+};
+
+// A string whose text can change.
+class NSMutableString : public NSString
+{
+public:
+  static NSMutableString* alloc();
+  static NSMutableString* stringWithUTF8String(const char* text);
+  // Inserts at a UTF-16 index (the end when past it).
+  void insertString_atIndex(NSString* inserted, NSUInteger index);
+  void appendString(NSString* appended);
+  void setString(NSString* replacement);
 };

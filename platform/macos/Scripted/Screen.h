@@ -93,6 +93,11 @@ void SetThreadViolationHandler(std::function<void(const char* call)> handler);
 long ThreadViolationCount();
 void UnbindUIThread();
 
+// The main display: its size in pixels and its scale (the NSScreen backing scale). The
+// default is 1440 x 900 at 1.0.
+void SetMainDisplay(size_t width, size_t height, double scale = 1.0);
+double MainDisplayScale();
+
 // System settings.
 void SetSystemVersion(SInt32 version);
 void SetGestaltFails(bool fails);

@@ -1,6 +1,7 @@
 #include "Scripted/ScriptedUser.h"
 
 #include "internal/EventLoop.h"
+#include "internal/Text.h"
 #include "internal/Records.h"
 #include "internal/WindowSystem.h"
 
@@ -71,6 +72,7 @@ EventRef MakeMouseEvent(WindowRef window, EventKind kind, HIPoint where, EventMo
   const HIPoint global{where.x + window->content.left, where.y + window->content.top};
   SetParameter(event, kEventParamWindowMouseLocation, typeHIPoint, inStructure);
   SetParameter(event, kEventParamMouseLocation, typeHIPoint, global);
+  internal::GetRecords().mouseLocation = global;
   return event;
 }
 
@@ -215,6 +217,117 @@ UInt32 KeyCodeForCharacter(char character)
   return kNoKeyCode;
 }
 
+void PostScroll(WindowRef window, HIPoint where, double deltaX, double deltaY, EventModifiers modifiers)
+{
+  if (!Usable(window, "PostScroll"))
+    return;
+  EventRef event = MakeMouseEvent(window, kEventMouseScroll, where, modifiers);
+  SetParameter(event, kEventParamMouseWheelSmoothHorizontalDelta, typeIEEE64BitFloatingPoint, deltaX);
+  SetParameter(event, kEventParamMouseWheelSmoothVerticalDelta, typeIEEE64BitFloatingPoint, deltaY);
+  Queue(event, window);
+}
+
+void PostKeyCharacters(WindowRef window, UInt32 keyCode, const std::string& text, EventModifiers modifiers)
+{
+  if (!Usable(window, "PostKeyCharacters"))
+    return;
+  EventRef event = MakeWindowEvent(window, kEventClassKeyboard, kEventRawKeyDown, modifiers);
+  SetParameter(event, kEventParamKeyCode, typeUInt32, keyCode);
+  const std::u16string units = internal::FromUTF8Lossy(text);
+  SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, static_cast<UInt32>(units.size() * sizeof(char16_t)),
+                    units.data());
+  if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+    SetParameter(event, kEventParamKeyMacCharCodes, typeChar, static_cast<unsigned char>(text[0]));
+  Queue(event, window);
+}
+
+void PostFileDrop(WindowRef window, HIPoint where, const std::vector<std::string>& paths)
+{
+  if (!Usable(window, "PostFileDrop"))
+    return;
+  EventRef event = MakeMouseEvent(window, kEventFileDrop, where, 0);
+  std::string joined;
+  for (const std::string& path : paths)
+    joined += path + '\0';
+  SetEventParameter(event, kEventParamDroppedPaths, typeChar, static_cast<UInt32>(joined.size()), joined.data());
+  Queue(event, window);
+}
+
+void PrepareFileChoice(const std::string& path)
+{
+  internal::GetRecords().fileAnswers.push_back(internal::PreparedFileAnswer{true, path});
+}
+
+void PrepareFileDismissal()
+{
+  internal::GetRecords().fileAnswers.push_back(internal::PreparedFileAnswer{});
+}
+
+void PrepareColorChoice(const RGBColor& color)
+{
+  internal::GetRecords().colorAnswers.push_back(internal::PreparedColorAnswer{true, color});
+}
+
+void PrepareColorDismissal()
+{
+  internal::GetRecords().colorAnswers.push_back(internal::PreparedColorAnswer{});
+}
+
+const std::vector<ContextMenuRecord>& ShownContextMenus()
+{
+  return internal::GetRecords().contextMenus;
+}
+
+const std::vector<PanelRecord>& ShownPanels()
+{
+  return internal::GetRecords().panels;
+}
+
+const std::vector<ColorPickerRecord>& ShownColorPickers()
+{
+  return internal::GetRecords().colorPickers;
+}
+
+const std::vector<std::string>& OpenedURLs()
+{
+  return internal::GetRecords().openedURLs;
+}
+
+const std::vector<DropRecord>& ShownDrops()
+{
+  return internal::GetRecords().drops;
+}
+
+const std::string* CurrentToolTip()
+{
+  return internal::GetRecords().toolTipShown ? &internal::GetRecords().toolTip : nullptr;
+}
+
+void SetCursorHideFails(bool fails)
+{
+  internal::GetRecords().cursorHideFails = fails;
+}
+
+int CursorHideLevel()
+{
+  return internal::GetRecords().cursorHideLevel;
+}
+
+long CursorHideCallCount()
+{
+  return internal::GetRecords().cursorHideCalls;
+}
+
+CGPoint MouseLocation()
+{
+  return internal::GetRecords().mouseLocation;
+}
+
+long CursorMoveCount()
+{
+  return internal::GetRecords().cursorMoves;
+}
+
 void PrepareMenuChoice(const std::vector<MenuItemIndex>& itemPath)
 {
   internal::GetRecords().menuAnswers.push_back(internal::PreparedMenuAnswer{false, itemPath});
@@ -232,7 +345,9 @@ void PrepareAlertResponse(CFOptionFlags response)
 
 size_t PreparedAnswerCount()
 {
-  return internal::GetRecords().menuAnswers.size() + internal::GetRecords().alertAnswers.size();
+  const internal::Records& records = internal::GetRecords();
+  return records.menuAnswers.size() + records.alertAnswers.size() + records.fileAnswers.size() +
+         records.colorAnswers.size();
 }
 
 const std::vector<PopUpRecord>& ShownPopUps()

@@ -68,12 +68,29 @@ void PostWindowActivated(WindowRef window);
 // The US-layout key code of a character; 0xFFFF when the layout has none.
 UInt32 KeyCodeForCharacter(char character);
 
+// A scroll of the given deltas (lines; fractions kept), as a trackpad gives it: a Carbon
+// scroll event ('mous' 11) with 'saxx' and 'saxy' as doubles. AppKit windows read it.
+void PostScroll(WindowRef window, HIPoint where, double deltaX, double deltaY, EventModifiers modifiers = 0);
+// A raw key down whose characters are the given UTF-8 text ('kuni', UTF-16; empty for a key
+// without characters); 'kchr' is the first byte when the text is one ASCII character.
+void PostKeyCharacters(WindowRef window, UInt32 keyCode, const std::string& text, EventModifiers modifiers = 0);
+// Files dragged over an AppKit window and let go at the content point: the view under it
+// that registered for file names is asked whether it takes them (draggingEntered:) and, when
+// it does, given them (performDragOperation:). Queued like input; recorded in ShownDrops.
+void PostFileDrop(WindowRef window, HIPoint where, const std::vector<std::string>& paths);
+
 // Modal answers.
 // A menu choice by item numbers from the popped-up menu down through hierarchical menus:
 // {3} is item 3; {2, 1} item 1 of the menu hanging on item 2.
 void PrepareMenuChoice(const std::vector<MenuItemIndex>& itemPath);
 void PrepareMenuDismissal();
 void PrepareAlertResponse(CFOptionFlags response);
+// Open and save panels: the chosen file's full path, or a cancelled panel.
+void PrepareFileChoice(const std::string& path);
+void PrepareFileDismissal();
+// The colour picker: the chosen colour (0 to 65535 per component), or a cancelled picker.
+void PrepareColorChoice(const RGBColor& color);
+void PrepareColorDismissal();
 size_t PreparedAnswerCount();
 
 // Records.
@@ -126,6 +143,71 @@ struct HelpTagRecord
   std::string text[2];  // UTF-8 of string contents
 };
 
+// An AppKit menu item as it was shown.
+struct ShownNSMenuItem
+{
+  std::string title;  // UTF-8; empty for a separator
+  bool separator = false;
+  bool enabled = true;
+  bool checked = false;  // state on
+  long indentation = 0;
+  std::vector<ShownNSMenuItem> submenu;  // the items of the menu hanging on the item
+};
+
+struct ContextMenuRecord
+{
+  std::vector<ShownNSMenuItem> items;
+  double x = 0;  // the event's location (window coordinates, y up)
+  double y = 0;
+  long windowNumber = 0;
+  bool answered = false;  // an item was chosen
+};
+
+struct PanelRecord
+{
+  bool save = false;  // else an open panel
+  std::string directory;  // as given, UTF-8
+  std::string fileName;
+  std::vector<std::string> allowedTypes;
+  bool allowsOtherTypes = true;
+  bool canChooseFiles = true;
+  bool canChooseDirectories = false;
+  bool resolvesAliases = true;
+  long answer = 0;  // 1 confirmed, 0 cancelled
+};
+
+struct ColorPickerRecord
+{
+  Point where{0, 0};
+  std::string prompt;  // Mac Roman bytes of the Pascal string
+  RGBColor start{0, 0, 0};
+  bool confirmed = false;
+};
+
+struct DropRecord
+{
+  std::vector<std::string> paths;
+  unsigned long enteredOperation = 0;  // draggingEntered:'s answer (0 none)
+  bool performed = false;  // performDragOperation: was sent
+  bool performAnswer = false;
+};
+
+const std::vector<ContextMenuRecord>& ShownContextMenus();
+const std::vector<PanelRecord>& ShownPanels();
+const std::vector<ColorPickerRecord>& ShownColorPickers();
+// Addresses the workspace was asked to open (nothing is launched).
+const std::vector<std::string>& OpenedURLs();
+const std::vector<DropRecord>& ShownDrops();
+// The tooltip shown after the last mouse move in an AppKit window, null when none.
+const std::string* CurrentToolTip();
+// The display's cursor: the hide level (0 shown), the hide calls, where it was last put
+// (global points; the last posted mouse event's place or a move of the cursor) and how
+// often it was moved. A failing hide answers an error and changes nothing.
+void SetCursorHideFails(bool fails);
+int CursorHideLevel();
+long CursorHideCallCount();
+CGPoint MouseLocation();
+long CursorMoveCount();
 const std::vector<PopUpRecord>& ShownPopUps();
 const std::vector<AlertRecord>& ShownAlerts();
 // The tag on screen, null when none.

@@ -11,6 +11,8 @@ namespace internal
 EventTime LoopClockNow();
 // Queues the event (taking a reference) for the window (null: the application).
 void QueueEvent(EventRef event, WindowRef window);
+// Queues the event ahead of every queued one.
+void QueueEventFirst(EventRef event, WindowRef window);
 // Forgets the queued events of a window that goes away.
 void DropQueuedEvents(WindowRef window);
 

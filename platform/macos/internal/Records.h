@@ -16,8 +16,34 @@ struct PreparedMenuAnswer
   std::vector<MenuItemIndex> path;
 };
 
+struct PreparedFileAnswer
+{
+  bool confirm = false;
+  std::string path;
+};
+
+struct PreparedColorAnswer
+{
+  bool confirm = false;
+  RGBColor color{0, 0, 0};
+};
+
 struct Records
 {
+  std::deque<PreparedFileAnswer> fileAnswers;
+  std::deque<PreparedColorAnswer> colorAnswers;
+  std::vector<ScriptedUser::ContextMenuRecord> contextMenus;
+  std::vector<ScriptedUser::PanelRecord> panels;
+  std::vector<ScriptedUser::ColorPickerRecord> colorPickers;
+  std::vector<std::string> openedURLs;
+  std::vector<ScriptedUser::DropRecord> drops;
+  bool toolTipShown = false;
+  std::string toolTip;
+  CGPoint mouseLocation{0, 0};
+  bool cursorHideFails = false;
+  int cursorHideLevel = 0;
+  long cursorHideCalls = 0;
+  long cursorMoves = 0;
   std::deque<PreparedMenuAnswer> menuAnswers;
   std::deque<CFOptionFlags> alertAnswers;
   std::vector<ScriptedUser::PopUpRecord> popUps;
