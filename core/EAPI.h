@@ -10,4 +10,3 @@ enum EAPI : int
   kAPIAAX = 4,
   kAPIApp = 5
 };
-

@@ -80,9 +80,15 @@ double IParam::Value(double normalizedValue) const
   return std::min(v, max);
 }
 
-void IParam::SetNormalized(double normalizedValue) { value = Value(normalizedValue); }
+void IParam::SetNormalized(double normalizedValue)
+{
+  value = Value(normalizedValue);
+}
 
-double IParam::GetNormalized() const { return GetNormalized(value); }
+double IParam::GetNormalized() const
+{
+  return GetNormalized(value);
+}
 
 double IParam::GetNormalized(double v) const
 {

@@ -36,8 +36,8 @@ public:
   // Set-up, from the plug-in's constructor (host main thread). Texts are copied bounded
   // into their 32-byte fields, cut where they do not fit.
   void InitEnum(const char* name, int defaultVal, int nEnums, const char* label, const char* group);
-  void InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step,
-                  const char* label, const char* group, double shape);
+  void InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step, const char* label,
+                  const char* group, double shape);
   void SetDisplayText(int value, const char* text);
 
   // Conversions between normalised 0..1 values and values in the parameter's units.

@@ -21,7 +21,10 @@ constexpr int kVersionTextSize = 32;
 const char* const kAPINames[] = {"VST2", "VST3", "AU", "RTAS", "AAX", "App"};
 constexpr int kNAPINames = static_cast<int>(sizeof kAPINames / sizeof kAPINames[0]);
 
-void Zero(WDL_TypedBuf<double>& buffer) { std::fill_n(buffer.Get(), buffer.GetSize(), 0.0); }
+void Zero(WDL_TypedBuf<double>& buffer)
+{
+  std::fill_n(buffer.Get(), buffer.GetSize(), 0.0);
+}
 
 // Sizes every record's scratch buffer to frames; false when one of them cannot grow.
 template <class Channel>
@@ -72,15 +75,10 @@ void ConvertSamples(const double* from, float* to, int nFrames)
 }  // namespace
 
 IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectNameArg,
-                     const char* productNameArg, const char* mfrNameArg, int versionArg, int uniqueIDArg,
-                     int mfrIDArg, int latencyArg, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3,
-                     EAPI apiArg)
-    : uniqueID(uniqueIDArg),
-      mfrID(mfrIDArg),
-      version(versionArg),
-      api(apiArg),
-      reservedFlags{reservedFlag1, reservedFlag2, reservedFlag3},
-      latency(latencyArg)
+                     const char* productNameArg, const char* mfrNameArg, int versionArg, int uniqueIDArg, int mfrIDArg,
+                     int latencyArg, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3, EAPI apiArg)
+  : uniqueID(uniqueIDArg), mfrID(mfrIDArg), version(versionArg),
+    api(apiArg), reservedFlags{reservedFlag1, reservedFlag2, reservedFlag3}, latency(latencyArg)
 {
   Trace("IPlugBase", __LINE__, "%s:%s", effectNameArg, CurrentTime());
 
@@ -146,18 +144,30 @@ IPlugBase::~IPlugBase()
   delay.reset();
 }
 
-void IPlugBase::Reset() { WDL_MutexLock lock(&mutex); }
+void IPlugBase::Reset()
+{
+  WDL_MutexLock lock(&mutex);
+}
 
-void IPlugBase::OnParamChange(int) { WDL_MutexLock lock(&mutex); }
+void IPlugBase::OnParamChange(int)
+{
+  WDL_MutexLock lock(&mutex);
+}
 
 void IPlugBase::ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames)
 {
   CopyInputsToOutputs(inputs, outputs, nFrames);
 }
 
-void IPlugBase::OnActivate(bool) { WDL_MutexLock lock(&mutex); }
+void IPlugBase::OnActivate(bool)
+{
+  WDL_MutexLock lock(&mutex);
+}
 
-void IPlugBase::ProcessMidiMsg(IMidiMsg* msg) { SendMidiMsg(msg); }
+void IPlugBase::ProcessMidiMsg(IMidiMsg* msg)
+{
+  SendMidiMsg(msg);
+}
 
 bool IPlugBase::MidiNoteName(int, char* name)
 {
@@ -165,7 +175,10 @@ bool IPlugBase::MidiNoteName(int, char* name)
   return false;
 }
 
-int IPlugBase::GetHost() { return host; }
+int IPlugBase::GetHost()
+{
+  return host;
+}
 
 void IPlugBase::SetHost(const char* name, int hostVersionArg)
 {
@@ -183,7 +196,10 @@ const char* IPlugBase::GetAPIString()
   return code >= 0 && code < kNAPINames ? kAPINames[code] : "";
 }
 
-const char* IPlugBase::GetArchString() const { return kArchName; }
+const char* IPlugBase::GetArchString() const
+{
+  return kArchName;
+}
 
 // Channels and audio buffers.
 

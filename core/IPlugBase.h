@@ -49,9 +49,9 @@ public:
   };
 
   // Host main thread. The names are copied bounded into their 128-byte fields.
-  IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName,
-            const char* productName, const char* mfrName, int version, int uniqueID, int mfrID,
-            int latency, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3, EAPI api);
+  IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName, const char* productName,
+            const char* mfrName, int version, int uniqueID, int mfrID, int latency, bool reservedFlag1,
+            bool reservedFlag2, bool reservedFlag3, EAPI api);
   IPlugBase(const IPlugBase&) = delete;
   IPlugBase& operator=(const IPlugBase&) = delete;
 
@@ -118,17 +118,14 @@ public:
   virtual bool ResizeGraphics(int width, int height, int n) = 0;
 
   // XML preset files at folder + subfolder + fileName. No lock.
-  virtual bool SavePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
-                             WDL_String folder, WDL_String subfolder, WDL_String fileName,
-                             WDL_String presetName, bool onlyFlagged);
-  virtual bool CheckPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
-                              WDL_String folder, WDL_String subfolder, WDL_String fileName);
-  virtual bool LoadPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
-                             WDL_String folder, WDL_String subfolder, WDL_String fileName,
-                             WDL_String* presetName, bool onlyFlagged);
-  virtual bool CreatePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion,
-                               IPreset* preset, WDL_String folder, WDL_String subfolder,
-                               WDL_String fileName, bool onlyFlagged);
+  virtual bool SavePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion, WDL_String folder,
+                             WDL_String subfolder, WDL_String fileName, WDL_String presetName, bool onlyFlagged);
+  virtual bool CheckPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion, WDL_String folder,
+                              WDL_String subfolder, WDL_String fileName);
+  virtual bool LoadPresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion, WDL_String folder,
+                             WDL_String subfolder, WDL_String fileName, WDL_String* presetName, bool onlyFlagged);
+  virtual bool CreatePresetXML(WDL_String vendor, WDL_String pluginName, WDL_String pluginVersion, IPreset* preset,
+                               WDL_String folder, WDL_String subfolder, WDL_String fileName, bool onlyFlagged);
 
   virtual void HostSpecificInit() {}
   // Host main thread, in the plug-in's constructor: takes ownership of the editor surface

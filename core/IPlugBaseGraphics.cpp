@@ -6,13 +6,17 @@
 #include "IGraphics.h"
 #include "IPlugBase.h"
 
-namespace {
+namespace
+{
 
 constexpr double kKiloFactor = 1000.0;
 
 }  // namespace
 
-void IPlugBase::GraphicsDeleter::operator()(IGraphics* pGraphics) const { delete pGraphics; }
+void IPlugBase::GraphicsDeleter::operator()(IGraphics* pGraphics) const
+{
+  delete pGraphics;
+}
 
 // Host main thread, during the plug-in's construction, before audio starts. The pointer is
 // stored only after every value has been pushed. A surface attached earlier is deleted

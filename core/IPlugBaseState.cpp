@@ -17,9 +17,15 @@ double ClampIntoRange(const IParam& param, double v)
 }
 }  // namespace
 
-bool IPlugBase::SerializeState(ByteChunk* chunk) { return SerializeParams(chunk); }
+bool IPlugBase::SerializeState(ByteChunk* chunk)
+{
+  return SerializeParams(chunk);
+}
 
-int IPlugBase::UnserializeState(ByteChunk* chunk, int startPos) { return UnserializeParams(chunk, startPos, false); }
+int IPlugBase::UnserializeState(ByteChunk* chunk, int startPos)
+{
+  return UnserializeParams(chunk, startPos, false);
+}
 
 int IPlugBase::UnserializeState_New(ByteChunk* chunk, int startPos, bool onlyFlagged)
 {

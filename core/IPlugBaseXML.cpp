@@ -128,8 +128,7 @@ WDL_String JoinPath(const WDL_String& folder, const WDL_String& subfolder, const
   return path;
 }
 
-bool LoadDocument(TiXmlDocument* doc, const WDL_String& folder, const WDL_String& subfolder,
-                  const WDL_String& fileName)
+bool LoadDocument(TiXmlDocument* doc, const WDL_String& folder, const WDL_String& subfolder, const WDL_String& fileName)
 {
   return LoadXmlFile(doc, JoinPath(folder, subfolder, fileName).Get());
 }
@@ -283,7 +282,8 @@ bool IPlugBase::CreatePresetXML(WDL_String vendor, WDL_String pluginName, WDL_St
   std::vector<double> values(static_cast<size_t>(NParams()));
   for (int i = 0; i < NParams(); ++i) values[static_cast<size_t>(i)] = GetParam(i)->defaultValue;
   const ParamWalk walk{false, onlyFlagged, nullptr};
-  const bool ok = WalkParams(*this, first, walk, [&values](int paramIdx, double v) { values[static_cast<size_t>(paramIdx)] = v; });
+  const bool ok =
+      WalkParams(*this, first, walk, [&values](int paramIdx, double v) { values[static_cast<size_t>(paramIdx)] = v; });
   if (!ok) return false;
   if (xmlParamState)
     SerializePresetParam2XMLString(values.data(), &preset->chunk);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-NChanDelayLine::NChanDelayLine(int nInChans, int nOutChans, int delaySamples)
-    : nInChans(nInChans), nOutChans(nOutChans)
+NChanDelayLine::NChanDelayLine(int nInChans, int nOutChans, int delaySamples) : nInChans(nInChans), nOutChans(nOutChans)
 {
   SetDelay(delaySamples);
 }

@@ -8,7 +8,8 @@
 #include "IPlugBase.h"
 #include "ITextControl.h"
 
-namespace {
+namespace
+{
 
 constexpr int kPromptBoxHalfWidth = 20;
 constexpr int kPromptBoxHalfHeight = 8;
@@ -46,7 +47,10 @@ void IControl::OnMouseDblClick(int, int, IMouseMod*)
 
 void IControl::OnMouseWheel(int, int, IMouseMod*, int) {}
 
-bool IControl::OnKeyDown(int, int, int) { return false; }
+bool IControl::OnKeyDown(int, int, int)
+{
+  return false;
+}
 
 void IControl::OnMouseOver(int, int, IMouseMod*) {}
 
@@ -70,7 +74,10 @@ void IControl::SetValueFromPlug(double v)
   redraw = true;
 }
 
-double IControl::GetValueFromPlug() { return value; }
+double IControl::GetValueFromPlug()
+{
+  return value;
+}
 
 // UI thread: a prompt's answer.
 void IControl::SetValueFromUserInput(double v)
@@ -81,7 +88,10 @@ void IControl::SetValueFromUserInput(double v)
   redraw = true;
 }
 
-void IControl::SetDefaultValueFromUserInput(double v) { defaultValue = v; }
+void IControl::SetDefaultValueFromUserInput(double v)
+{
+  defaultValue = v;
+}
 
 void IControl::SetRECT(IRECT r)
 {
@@ -118,7 +128,10 @@ void IControl::MakeTransparent(bool transparent)
   SetDirty(false);
 }
 
-bool IControl::IsHit(int x, int y) { return targetRect.Contains(x, y); }
+bool IControl::IsHit(int x, int y)
+{
+  return targetRect.Contains(x, y);
+}
 
 // Any thread that pushes values (with push false); UI thread with push.
 void IControl::SetDirty(bool push)
@@ -156,7 +169,10 @@ void IControl::SetClean()
   redraw = false;
 }
 
-bool IControl::IsDirty() { return dirty; }
+bool IControl::IsDirty()
+{
+  return dirty;
+}
 
 void IControl::OnGUIIdle() {}
 
@@ -182,8 +198,8 @@ void IControl::PromptUserInput()
   {
     const int cx = static_cast<int>(rect.MW());
     const int cy = static_cast<int>(rect.MH());
-    area = IRECT(cx - kPromptBoxHalfWidth, cy - kPromptBoxHalfHeight, cx + kPromptBoxHalfWidth,
-                 cy + kPromptBoxHalfHeight);
+    area =
+        IRECT(cx - kPromptBoxHalfWidth, cy - kPromptBoxHalfHeight, cx + kPromptBoxHalfWidth, cy + kPromptBoxHalfHeight);
   }
   OpenPrompt(param, &area);
 }
@@ -211,4 +227,7 @@ int IControl::AuxParamIdx(int idx) const
   return -1;
 }
 
-IParam* IControl::GetParam() const { return plug && paramIdx >= 0 ? plug->GetParam(paramIdx) : nullptr; }
+IParam* IControl::GetParam() const
+{
+  return plug && paramIdx >= 0 ? plug->GetParam(paramIdx) : nullptr;
+}

@@ -11,7 +11,8 @@
 #include "IStockControls.h"
 #include "lice_bitmap.h"
 
-namespace {
+namespace
+{
 
 constexpr auto kIdleInterval = std::chrono::microseconds(10000);
 constexpr int kIdleThreadPriority = 32;
@@ -36,7 +37,10 @@ IGraphics::~IGraphics()
 }
 
 // UI thread, like the platform operations below.
-bool IGraphics::MeasureIText(IText* text, char* str, IRECT* rect) { return DrawIText(text, str, rect, true); }
+bool IGraphics::MeasureIText(IText* text, char* str, IRECT* rect)
+{
+  return DrawIText(text, str, rect, true);
+}
 
 bool IGraphics::Resize(int newWidth, int newHeight, int keepControls)
 {
@@ -61,11 +65,20 @@ void IGraphics::NewGraphics()
   if (plug) plug->OnWindowNewGraphics();
 }
 
-bool IGraphics::WindowIsOpen() { return GetWindow() != nullptr; }
+bool IGraphics::WindowIsOpen()
+{
+  return GetWindow() != nullptr;
+}
 
-const char* IGraphics::GetGUIAPI() { return ""; }
+const char* IGraphics::GetGUIAPI()
+{
+  return "";
+}
 
-void* IGraphics::OpenWindow(void*, void*, short, short) { return nullptr; }
+void* IGraphics::OpenWindow(void*, void*, short, short)
+{
+  return nullptr;
+}
 
 void IGraphics::AttachSubWindow(void*) {}
 
@@ -192,7 +205,8 @@ bool IGraphics::CreateThread()
   if (pthread_getschedparam(thread.native_handle(), &policy, &param) != 0) return running;
   const int lowest = sched_get_priority_min(policy);
   const int highest = sched_get_priority_max(policy);
-  param.sched_priority = kIdleThreadPriority < lowest ? lowest : (kIdleThreadPriority > highest ? highest : kIdleThreadPriority);
+  param.sched_priority =
+      kIdleThreadPriority < lowest ? lowest : (kIdleThreadPriority > highest ? highest : kIdleThreadPriority);
   pthread_setschedparam(thread.native_handle(), policy, &param);
   return running;
 }
@@ -235,7 +249,10 @@ void IGraphics::CloseThread()
   if (thread.joinable()) thread.join();
 }
 
-void IGraphics::DeleteControls() { controls.Empty(true); }
+void IGraphics::DeleteControls()
+{
+  controls.Empty(true);
+}
 
 void IGraphics::DeleteBitmaps()
 {

@@ -10,7 +10,8 @@
 #include "lice_text.h"
 #include "swell.h"
 
-namespace {
+namespace
+{
 
 constexpr int kMinFontHeight = 2;
 constexpr int kEscapementPerDegree = 10;
@@ -28,10 +29,10 @@ KitBlend ToKitBlend(const IChannelBlend* blend)
   if (!blend) return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY, 1.0f};
   switch (blend->mode)
   {
-    case kBlendCopy: return {LICE_BLIT_MODE_COPY, blend->weight};
-    case kBlendAdd: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD, blend->weight};
-    case kBlendColorDodge: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE, blend->weight};
-    default: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY, blend->weight};
+  case kBlendCopy: return {LICE_BLIT_MODE_COPY, blend->weight};
+  case kBlendAdd: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD, blend->weight};
+  case kBlendColorDodge: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE, blend->weight};
+  default: return {LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY, blend->weight};
   }
 }
 
@@ -45,10 +46,14 @@ int FontQualityCode(int quality)
 int AlignFlags(const IText* text)
 {
   int flags = 0;
-  if (text->align == kAlignCenter) flags |= LICE_DT_CENTER;
-  else if (text->align != kAlignNear) flags |= LICE_DT_RIGHT;
-  if (text->verticalAlign == kVAlignMiddle) flags |= LICE_DT_VCENTER;
-  else if (text->verticalAlign == kVAlignBottom) flags |= LICE_DT_BOTTOM;
+  if (text->align == kAlignCenter)
+    flags |= LICE_DT_CENTER;
+  else if (text->align != kAlignNear)
+    flags |= LICE_DT_RIGHT;
+  if (text->verticalAlign == kVAlignMiddle)
+    flags |= LICE_DT_VCENTER;
+  else if (text->verticalAlign == kVAlignBottom)
+    flags |= LICE_DT_BOTTOM;
   return flags;
 }
 
@@ -87,8 +92,8 @@ bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* dest, int srcX, int srcY, con
   const IRECT r = dest->Intersect(drawRect);
   if (r.Empty()) return true;
   const KitBlend kit = ToKitBlend(blend);
-  LICE_Blit(drawBitmap.get(), bitmap->data, r.left, r.top, srcX + r.left - dest->left, srcY + r.top - dest->top,
-            r.W(), r.H(), kit.weight, kit.mode);
+  LICE_Blit(drawBitmap.get(), bitmap->data, r.left, r.top, srcX + r.left - dest->left, srcY + r.top - dest->top, r.W(),
+            r.H(), kit.weight, kit.mode);
   return true;
 }
 

@@ -4,7 +4,8 @@
 #include "IGraphics.h"
 #include "IPlugBase.h"
 
-namespace {
+namespace
+{
 
 constexpr int kBackgroundIdx = 0;
 

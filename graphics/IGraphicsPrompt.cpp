@@ -6,7 +6,8 @@
 #include "IParam.h"
 #include "IPlugBase.h"
 
-namespace {
+namespace
+{
 
 bool UsesPopupMenu(const IParam* param)
 {

@@ -26,24 +26,20 @@ struct IRECT
   constexpr float MH() const { return static_cast<float>(top + bottom) * 0.5f; }
 
   // The hit rule: a non-empty rectangle holds columns left .. right - 1, rows top .. bottom - 1.
-  constexpr bool Contains(int x, int y) const
-  {
-    return !Empty() && x >= left && x < right && y >= top && y < bottom;
-  }
+  constexpr bool Contains(int x, int y) const { return !Empty() && x >= left && x < right && y >= top && y < bottom; }
 
   // The repaint rule, with this rectangle as the paint area: a control's rectangle is met
   // also when its left edge equals the paint area's right edge (or its top the bottom).
   constexpr bool Meets(const IRECT& control) const
   {
-    return !Empty() && !control.Empty() && left < control.right && right >= control.left &&
-           top < control.bottom && bottom >= control.top;
+    return !Empty() && !control.Empty() && left < control.right && right >= control.left && top < control.bottom &&
+           bottom >= control.top;
   }
 
   // The part of this rectangle inside the clip rectangle; empty when they do not overlap.
   constexpr IRECT Intersect(const IRECT& clip) const
   {
-    if (Empty() || clip.Empty() || right < clip.left || left >= clip.right || bottom < clip.top ||
-        top >= clip.bottom)
+    if (Empty() || clip.Empty() || right < clip.left || left >= clip.right || bottom < clip.top || top >= clip.bottom)
       return IRECT();
     return IRECT(left > clip.left ? left : clip.left, top > clip.top ? top : clip.top,
                  right < clip.right ? right : clip.right, bottom < clip.bottom ? bottom : clip.bottom);
@@ -171,20 +167,16 @@ struct IText
 
   IText() = default;
   // The face name is cut to fit its field and always zero-terminated.
-  IText(int size, const IColor& color, const char* font = nullptr, int style = kStyleNormal,
-        int align = kAlignCenter, int orientation = 0, int quality = kQualityDefault,
-        const IColor& entryBackground = DEFAULT_TEXT_ENTRY_BGCOLOR,
+  IText(int size, const IColor& color, const char* font = nullptr, int style = kStyleNormal, int align = kAlignCenter,
+        int orientation = 0, int quality = kQualityDefault, const IColor& entryBackground = DEFAULT_TEXT_ENTRY_BGCOLOR,
         const IColor& entryForeground = DEFAULT_TEXT_ENTRY_FGCOLOR)
-    : size(size), color(color), entryBackground(entryBackground), entryForeground(entryForeground),
-      style(style), align(align), orientation(orientation), quality(quality)
+    : size(size), color(color), entryBackground(entryBackground), entryForeground(entryForeground), style(style),
+      align(align), orientation(orientation), quality(quality)
   {
     if (font) SetFontName(font);
   }
 
-  void SetFontName(const char* font)
-  {
-    CopyTextField(fontName, font);
-  }
+  void SetFontName(const char* font) { CopyTextField(fontName, font); }
 };
 
 // An image strip of `frames` frames, stacked vertically unless framesAreHorizontal. The
@@ -203,8 +195,7 @@ struct IBitmap
           int resourceId = 0, double scaleX = 1.0, double scaleY = 1.0)
     : width(width), height(height), data(data), frames(frames), framesAreHorizontal(framesAreHorizontal),
       resourceId(resourceId), scaleX(scaleX), scaleY(scaleY)
-  {
-  }
+  {}
 };
 
 // The modifiers of a mouse event; right is also set for a command-click with the left button.
@@ -213,11 +204,10 @@ struct IMouseMod
   bool left = false, right = false, shift = false, control = false, alt = false, wheel = false;
 
   constexpr IMouseMod() = default;
-  constexpr IMouseMod(bool left, bool right = false, bool shift = false, bool control = false,
-                      bool alt = false, bool wheel = false)
+  constexpr IMouseMod(bool left, bool right = false, bool shift = false, bool control = false, bool alt = false,
+                      bool wheel = false)
     : left(left), right(right), shift(shift), control(control), alt(alt), wheel(wheel)
-  {
-  }
+  {}
 };
 
 // The key numbers the platform view passes to IGraphics::OnKeyDown. Letters of either case

@@ -9,18 +9,18 @@ class IPopupMenu;
 enum EMenuItemFlag
 {
   kMenuItemNoFlags = 0,
-  kMenuItemDisabled = 1,   // shown greyed, cannot be chosen
-  kMenuItemTitle = 2,      // a heading that cannot be chosen
-  kMenuItemChecked = 4,    // shown with a check mark
-  kMenuItemSeparator = 8   // a separator line; the text is not shown
+  kMenuItemDisabled = 1,  // shown greyed, cannot be chosen
+  kMenuItemTitle = 2,     // a heading that cannot be chosen
+  kMenuItemChecked = 4,   // shown with a check mark
+  kMenuItemSeparator = 8  // a separator line; the text is not shown
 };
 
 enum EMenuPrefix
 {
   kMenuPrefixNone = 0,
-  kMenuPrefixNumber = 1,        // "%1d: "
-  kMenuPrefixTwoDigits = 2,     // "%02d: "
-  kMenuPrefixThreeDigits = 3    // "%03d: "
+  kMenuPrefixNumber = 1,      // "%1d: "
+  kMenuPrefixTwoDigits = 2,   // "%02d: "
+  kMenuPrefixThreeDigits = 3  // "%03d: "
 };
 
 struct IPopupMenuItem
@@ -31,8 +31,7 @@ struct IPopupMenuItem
 
   explicit IPopupMenuItem(const char* text, int flags = kMenuItemNoFlags, IPopupMenu* submenu = nullptr)
     : text(text), submenu(submenu), flags(flags)
-  {
-  }
+  {}
   bool IsChecked() const { return (flags & kMenuItemChecked) != 0; }
 };
 

@@ -8,9 +8,15 @@ constexpr double kWheelStep = 0.01;
 constexpr double kFineWheelStep = 0.001;
 constexpr double kFineGearingFactor = 10.0;
 
-bool WantsFineSteps(const IMouseMod* mod) { return mod && (mod->control || mod->shift); }
+bool WantsFineSteps(const IMouseMod* mod)
+{
+  return mod && (mod->control || mod->shift);
+}
 
-double WheelStep(const IMouseMod* mod) { return WantsFineSteps(mod) ? kFineWheelStep : kWheelStep; }
+double WheelStep(const IMouseMod* mod)
+{
+  return WantsFineSteps(mod) ? kFineWheelStep : kWheelStep;
+}
 
 IRECT FrameRectAt(int x, int y, const IBitmap& bitmap)
 {
@@ -39,10 +45,8 @@ int BitmapFrameHeight(const IBitmap& bitmap)
   return !bitmap.framesAreHorizontal && bitmap.frames > 1 ? height / bitmap.frames : height;
 }
 
-IPanelControl::IPanelControl(IPlugBase* plug, IRECT rect, const IColor* color)
-  : IControl(plug, rect, -1), color(*color)
-{
-}
+IPanelControl::IPanelControl(IPlugBase* plug, IRECT rect, const IColor* color) : IControl(plug, rect, -1), color(*color)
+{}
 
 // Only the area being repainted is filled: fills are not clipped to it, and the other
 // controls are redrawn only where they meet it, so filling the whole panel on a partial
@@ -56,8 +60,7 @@ bool IPanelControl::Draw(IGraphics* g)
 
 IBitmapControl::IBitmapControl(IPlugBase* plug, int x, int y, int paramIdx, IBitmap* bitmap)
   : IControl(plug, FrameRectAt(x, y, *bitmap), paramIdx), bitmap(*bitmap)
-{
-}
+{}
 
 bool IBitmapControl::Draw(IGraphics* g)
 {
@@ -66,13 +69,18 @@ bool IBitmapControl::Draw(IGraphics* g)
 
 void ISwitchControl::OnMouseDown(int, int, IMouseMod*)
 {
-  if (bitmap.frames > 1) value += 1.0 / (bitmap.frames - 1);
-  else value += 1.0;
+  if (bitmap.frames > 1)
+    value += 1.0 / (bitmap.frames - 1);
+  else
+    value += 1.0;
   if (value > 1.001) value = 0.0;
   SetDirty(true);
 }
 
-void ISwitchControl::OnMouseDblClick(int x, int y, IMouseMod* mod) { OnMouseDown(x, y, mod); }
+void ISwitchControl::OnMouseDblClick(int x, int y, IMouseMod* mod)
+{
+  OnMouseDown(x, y, mod);
+}
 
 void ISwitchPopUpControl::OnMouseDown(int, int, IMouseMod*)
 {
@@ -82,8 +90,7 @@ void ISwitchPopUpControl::OnMouseDown(int, int, IMouseMod*)
 
 IKnobControl::IKnobControl(IPlugBase* plug, IRECT rect, int paramIdx, EDirection direction, double gearing)
   : IControl(plug, rect, paramIdx), direction(direction), gearing(gearing)
-{
-}
+{}
 
 void IKnobControl::OnMouseDrag(int, int, int dX, int dY, IMouseMod* mod)
 {
@@ -121,11 +128,16 @@ IFaderControl::IFaderControl(IPlugBase* plug, int x, int y, int len, int paramId
 
 void IFaderControl::OnMouseDown(int x, int y, IMouseMod* mod)
 {
-  if (mod && mod->right) PromptUserInput();
-  else SnapToMouse(x, y);
+  if (mod && mod->right)
+    PromptUserInput();
+  else
+    SnapToMouse(x, y);
 }
 
-void IFaderControl::OnMouseDrag(int x, int y, int, int, IMouseMod*) { SnapToMouse(x, y); }
+void IFaderControl::OnMouseDrag(int x, int y, int, int, IMouseMod*)
+{
+  SnapToMouse(x, y);
+}
 
 void IFaderControl::OnMouseWheel(int, int, IMouseMod* mod, int d)
 {
@@ -140,8 +152,10 @@ void IFaderControl::SnapToMouse(int x, int y)
   // A handle as long as the track has nowhere to travel: the value stays.
   if (travel != 0)
   {
-    if (direction == kVertical) value = 1.0 - static_cast<double>(y - rect.top - half) / travel;
-    else value = static_cast<double>(x - rect.left - half) / travel;
+    if (direction == kVertical)
+      value = 1.0 - static_cast<double>(y - rect.top - half) / travel;
+    else
+      value = static_cast<double>(x - rect.left - half) / travel;
   }
   SetDirty(true);
 }

@@ -81,8 +81,8 @@ class IFaderControl : public IControl
 {
 public:
   // A track of len pixels from (x, y) along direction, as wide as the handle across it.
-  IFaderControl(IPlugBase* plug, int x, int y, int len, int paramIdx, IBitmap* bitmap,
-                EDirection direction = kVertical, bool onlyHandle = false);
+  IFaderControl(IPlugBase* plug, int x, int y, int len, int paramIdx, IBitmap* bitmap, EDirection direction = kVertical,
+                bool onlyHandle = false);
 
   // UI thread. A right click prompts for a value; any other click moves the handle there.
   void OnMouseDown(int x, int y, IMouseMod* mod) override;

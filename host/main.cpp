@@ -7,12 +7,14 @@
 int main(int argc, char** argv)
 {
   CommandLineResult parsed = CommandLine::parse(argc, argv);
-  if (!parsed.ok) {
+  if (!parsed.ok)
+  {
     std::cerr << CommandLine::kProgramName << ": " << parsed.error << "\n"
               << "Try '" << CommandLine::kProgramName << " --help'.\n";
     return HostProgram::kExitUsage;
   }
-  if (parsed.options.bundlePath.empty()) {
+  if (parsed.options.bundlePath.empty())
+  {
     parsed.options.bundlePath = QUORLIN_BUNDLE_PATH;
   }
   return HostProgram::run(parsed.options, std::cout, std::cerr);

@@ -9,14 +9,14 @@ namespace
 // and without special parts.
 constexpr UInt32 kPaneFeatures = kControlSupportsEmbedding | kControlSupportsFocus | kControlHandlesTracking;
 constexpr UInt32 kCompositedPaneFeatures =
-  kPaneFeatures | kHIViewFeatureIsOpaque | kHIViewFeatureDoesNotUseSpecialParts;
+    kPaneFeatures | kHIViewFeatureIsOpaque | kHIViewFeatureDoesNotUseSpecialParts;
 
 const EventTypeSpec kPaneEvents[] = {{kEventClassControl, kEventControlDraw}};
 const EventTypeSpec kWindowEvents[] = {
-  {kEventClassMouse, kEventMouseDown},       {kEventClassMouse, kEventMouseUp},
-  {kEventClassMouse, kEventMouseMoved},      {kEventClassMouse, kEventMouseDragged},
-  {kEventClassMouse, kEventMouseWheelMoved}, {kEventClassKeyboard, kEventRawKeyDown},
-  {kEventClassWindow, kEventWindowDeactivated}};
+    {kEventClassMouse, kEventMouseDown},         {kEventClassMouse, kEventMouseUp},
+    {kEventClassMouse, kEventMouseMoved},        {kEventClassMouse, kEventMouseDragged},
+    {kEventClassMouse, kEventMouseWheelMoved},   {kEventClassKeyboard, kEventRawKeyDown},
+    {kEventClassWindow, kEventWindowDeactivated}};
 
 template <size_t N>
 constexpr ItemCount Count(const EventTypeSpec (&)[N])
@@ -111,16 +111,12 @@ OSStatus IGraphicsCarbon::MainEventHandler(EventHandlerCallRef handlerCall, Even
   const EventKind kind = GetEventKind(event);
   switch (GetEventClass(event))
   {
-    case kEventClassControl:
-      return kind == kEventControlDraw ? self->OnDraw(event) : eventNotHandledErr;
-    case kEventClassMouse:
-      return self->OnMouse(handlerCall, event);
-    case kEventClassKeyboard:
-      return kind == kEventRawKeyDown ? self->OnKeyDown(event) : eventNotHandledErr;
-    case kEventClassWindow:
-      return kind == kEventWindowDeactivated ? self->OnWindowDeactivated(event) : eventNotHandledErr;
-    default:
-      return eventNotHandledErr;
+  case kEventClassControl: return kind == kEventControlDraw ? self->OnDraw(event) : eventNotHandledErr;
+  case kEventClassMouse: return self->OnMouse(handlerCall, event);
+  case kEventClassKeyboard: return kind == kEventRawKeyDown ? self->OnKeyDown(event) : eventNotHandledErr;
+  case kEventClassWindow:
+    return kind == kEventWindowDeactivated ? self->OnWindowDeactivated(event) : eventNotHandledErr;
+  default: return eventNotHandledErr;
   }
 }
 
@@ -186,8 +182,8 @@ IMouseMod IGraphicsCarbon::MouseModifiers(EventRef event)
   EventMouseButton button = 0;
   ReadParam(event, kEventParamKeyModifiers, typeUInt32, &keys);
   ReadParam(event, kEventParamMouseButton, typeMouseButton, &button);
-  const bool right = button == kEventMouseButtonSecondary ||
-                     (button == kEventMouseButtonPrimary && (keys & cmdKey) != 0);
+  const bool right =
+      button == kEventMouseButtonSecondary || (button == kEventMouseButtonPrimary && (keys & cmdKey) != 0);
   return IMouseMod(true, right, (keys & shiftKey) != 0, (keys & controlKey) != 0, (keys & optionKey) != 0, false);
 }
 
@@ -198,24 +194,19 @@ OSStatus IGraphicsCarbon::OnMouse(EventHandlerCallRef handlerCall, EventRef even
   IMouseMod mod = MouseModifiers(event);
   switch (GetEventKind(event))
   {
-    case kEventMouseDown:
-      return OnMouseDown(handlerCall, event, x, y, &mod);
-    case kEventMouseUp:
-      graphicsMac->OnMouseUp(x, y, &mod);
-      return noErr;
-    case kEventMouseMoved:
-      prevX = x;
-      prevY = y;
-      graphicsMac->OnMouseOver(x, y, &mod);
-      UpdateHelpTagTarget();
-      return noErr;
-    case kEventMouseDragged:
-      if (!textEntryView) graphicsMac->OnMouseDrag(x, y, &mod);
-      return noErr;
-    case kEventMouseWheelMoved:
-      return OnWheel(event, x, y, &mod);
-    default:
-      return eventNotHandledErr;
+  case kEventMouseDown: return OnMouseDown(handlerCall, event, x, y, &mod);
+  case kEventMouseUp: graphicsMac->OnMouseUp(x, y, &mod); return noErr;
+  case kEventMouseMoved:
+    prevX = x;
+    prevY = y;
+    graphicsMac->OnMouseOver(x, y, &mod);
+    UpdateHelpTagTarget();
+    return noErr;
+  case kEventMouseDragged:
+    if (!textEntryView) graphicsMac->OnMouseDrag(x, y, &mod);
+    return noErr;
+  case kEventMouseWheelMoved: return OnWheel(event, x, y, &mod);
+  default: return eventNotHandledErr;
   }
 }
 
@@ -277,7 +268,10 @@ OSStatus IGraphicsCarbon::OnWindowDeactivated(EventRef event)
 }
 
 // UI thread, fps times a second from the main event loop.
-void IGraphicsCarbon::TimerHandler(EventLoopTimerRef, void* userData) { static_cast<IGraphicsCarbon*>(userData)->OnTimer(); }
+void IGraphicsCarbon::TimerHandler(EventLoopTimerRef, void* userData)
+{
+  static_cast<IGraphicsCarbon*>(userData)->OnTimer();
+}
 
 void IGraphicsCarbon::OnTimer()
 {

@@ -27,21 +27,21 @@ constexpr Size kLengthProbeBytes = 31;
 // The committed text's UTF-8 buffer, terminator included.
 constexpr size_t kCommitBufferSize = 512;
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(unsigned char c)
+{
+  return c >= '0' && c <= '9';
+}
 
 // Whether a typed character fits the kind of the parameter being edited.
 bool FitsParam(const IParam* param, unsigned char c)
 {
   switch (param ? param->type : kTypeNone)
   {
-    case kTypeDouble:
-      return IsDigit(c) || c == '+' || c == '-' || c == '.';
-    case kTypeBool:
-    case kTypeInt:
-    case kTypeEnum:
-      return IsDigit(c) || c == '+' || c == '-';
-    default:
-      return true;
+  case kTypeDouble: return IsDigit(c) || c == '+' || c == '-' || c == '.';
+  case kTypeBool:
+  case kTypeInt:
+  case kTypeEnum: return IsDigit(c) || c == '+' || c == '-';
+  default: return true;
   }
 }
 
@@ -49,12 +49,9 @@ SInt16 Justification(int align)
 {
   switch (align)
   {
-    case kAlignNear:
-      return teFlushDefault;
-    case kAlignFar:
-      return teFlushRight;
-    default:
-      return teCenter;
+  case kAlignNear: return teFlushDefault;
+  case kAlignFar: return teFlushRight;
+  default: return teCenter;
   }
 }
 
@@ -155,7 +152,7 @@ void IGraphicsCarbon::CommitTextEntry()
 {
   CFStringRef text = nullptr;
   if (GetControlData(textEntryView, kControlEditTextPart, kControlEditTextCFStringTag, sizeof text, &text, nullptr) !=
-        noErr ||
+          noErr ||
       !text)
     return;
   char utf8[kCommitBufferSize];

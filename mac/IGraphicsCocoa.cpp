@@ -32,9 +32,15 @@ bool HasFileNames(NSDraggingInfo* info)
 }
 }  // namespace
 
-NSString* ToNSString(const char* s) { return NSString::stringWithCString_encoding(s, NSUTF8StringEncoding); }
+NSString* ToNSString(const char* s)
+{
+  return NSString::stringWithCString_encoding(s, NSUTF8StringEncoding);
+}
 
-IGraphicsCocoa_vQuorlin_rtas* IGraphicsCocoa_vQuorlin_rtas::alloc() { return new IGraphicsCocoa_vQuorlin_rtas(); }
+IGraphicsCocoa_vQuorlin_rtas* IGraphicsCocoa_vQuorlin_rtas::alloc()
+{
+  return new IGraphicsCocoa_vQuorlin_rtas();
+}
 
 IGraphicsCocoa_vQuorlin_rtas* IGraphicsCocoa_vQuorlin_rtas::init()
 {
@@ -56,7 +62,7 @@ IGraphicsCocoa_vQuorlin_rtas* IGraphicsCocoa_vQuorlin_rtas::initWithIGraphics(IG
 void IGraphicsCocoa_vQuorlin_rtas::StartTimer(int fps)
 {
   mTimer = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    1.0 / fps, this, Selector(&IGraphicsCocoa_vQuorlin_rtas::onTimer), nil, YES);
+      1.0 / fps, this, Selector(&IGraphicsCocoa_vQuorlin_rtas::onTimer), nil, YES);
   NSRunLoop::currentRunLoop()->addTimer_forMode(mTimer, kCFRunLoopCommonModes);
 }
 

@@ -86,7 +86,7 @@ private:
   void OnMouse(NSEvent* event, bool leftButton, Call call);
   void StartTimer(int fps);
 
-  NSTimer* mTimer = nil;  // held by the run loop while valid
+  NSTimer* mTimer = nil;              // held by the run loop while valid
   NSTextField* mTextFieldView = nil;  // one reference of ours
   IControl* mEdControl = nullptr;
   IParam* mEdParam = nullptr;

@@ -13,7 +13,10 @@ constexpr NSEventModifierFlags kMenuEventFlags = 15;
 
 }  // namespace
 
-IGraphicsNSMenu_vQuorlin_rtas* IGraphicsNSMenu_vQuorlin_rtas::alloc() { return new IGraphicsNSMenu_vQuorlin_rtas(); }
+IGraphicsNSMenu_vQuorlin_rtas* IGraphicsNSMenu_vQuorlin_rtas::alloc()
+{
+  return new IGraphicsNSMenu_vQuorlin_rtas();
+}
 
 IGraphicsNSMenu_vQuorlin_rtas* IGraphicsNSMenu_vQuorlin_rtas::initWithIPopupMenuAndReciever(IPopupMenu* menu,
                                                                                             NSView* receiver)
@@ -55,22 +58,26 @@ IGraphicsMenuRcvr_vQuorlin_rtas* IGraphicsMenuRcvr_vQuorlin_rtas::alloc()
   return new IGraphicsMenuRcvr_vQuorlin_rtas();
 }
 
-void IGraphicsMenuRcvr_vQuorlin_rtas::OnMenuSelection(NSObject* sender) { nsMenuItem = static_cast<NSMenuItem*>(sender); }
+void IGraphicsMenuRcvr_vQuorlin_rtas::OnMenuSelection(NSObject* sender)
+{
+  nsMenuItem = static_cast<NSMenuItem*>(sender);
+}
 
 // Separators count as items, so the item's place in its menu is the IPopupMenu index.
 IPopupMenu* IGraphicsCocoa_vQuorlin_rtas::createIPopupMenu(IPopupMenu* menu, NSRect area)
 {
-  auto* receiver = NSAutorelease(static_cast<IGraphicsMenuRcvr_vQuorlin_rtas*>(
-    IGraphicsMenuRcvr_vQuorlin_rtas::alloc()->initWithFrame(area)));
+  auto* receiver = NSAutorelease(
+      static_cast<IGraphicsMenuRcvr_vQuorlin_rtas*>(IGraphicsMenuRcvr_vQuorlin_rtas::alloc()->initWithFrame(area)));
   auto* nsMenu = NSAutorelease(IGraphicsNSMenu_vQuorlin_rtas::alloc()->initWithIPopupMenuAndReciever(menu, receiver));
 
   NSPoint anchor = convertPointToBase(NSMakePoint(area.origin.x, area.origin.y - kMenuDrop));
   const CGFloat scale = window() ? window()->screen()->backingScaleFactor() : 1.0;
   anchor.x /= scale;
   anchor.y /= scale;
-  NSEvent* event = NSEvent::otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
-    NSApplicationDefined, anchor, kMenuEventFlags, 0, window() ? window()->windowNumber() : 0,
-    NSGraphicsContext::currentContext(), 0, 0, 0);
+  NSEvent* event =
+      NSEvent::otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
+          NSApplicationDefined, anchor, kMenuEventFlags, 0, window() ? window()->windowNumber() : 0,
+          NSGraphicsContext::currentContext(), 0, 0, 0);
   NSMenu::popUpContextMenu_withEvent_forView(nsMenu, event, receiver);
 
   NSMenuItem* item = receiver->MenuItem();

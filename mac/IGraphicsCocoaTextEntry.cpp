@@ -17,21 +17,18 @@ const char* AcceptedCharacters(const IParam& param)
 {
   switch (param.type)
   {
-    case kTypeDouble:
-      return "0123456789.-+kK";
-    case kTypeBool:
-    case kTypeInt:
-    case kTypeEnum:
-      return "0123456789-+";
-    default:
-      return "";
+  case kTypeDouble: return "0123456789.-+kK";
+  case kTypeBool:
+  case kTypeInt:
+  case kTypeEnum: return "0123456789-+";
+  default: return "";
   }
 }
 
 NSColor* ToNSColor(const IColor& colour)
 {
   return NSColor::colorWithCalibratedRed_green_blue_alpha(colour.red / kColourScale, colour.green / kColourScale,
-                                                           colour.blue / kColourScale, colour.alpha / kColourScale);
+                                                          colour.blue / kColourScale, colour.alpha / kColourScale);
 }
 
 // AppKit's alignment of an IText alignment; false for a value that keeps the default.
@@ -39,17 +36,10 @@ bool ToAlignment(int align, NSTextAlignment* alignment)
 {
   switch (align)
   {
-    case kAlignNear:
-      *alignment = NSLeftTextAlignment;
-      return true;
-    case kAlignCenter:
-      *alignment = NSCenterTextAlignment;
-      return true;
-    case kAlignFar:
-      *alignment = NSRightTextAlignment;
-      return true;
-    default:
-      return false;
+  case kAlignNear: *alignment = NSLeftTextAlignment; return true;
+  case kAlignCenter: *alignment = NSCenterTextAlignment; return true;
+  case kAlignFar: *alignment = NSRightTextAlignment; return true;
+  default: return false;
   }
 }
 }  // namespace
@@ -65,8 +55,10 @@ void IGraphicsCocoa_vQuorlin_rtas::createTextEntry(IControl* control, IParam* pa
   if (ToAlignment(style->align, &alignment)) mTextFieldView->setAlignment(alignment);
   if (param)
   {
-    auto* formatter = NSAutorelease(static_cast<CocoaFormatter_vQuorlin_rtas*>(CocoaFormatter_vQuorlin_rtas::alloc()->init()));
-    formatter->setAcceptableCharacterSet(NSCharacterSet::characterSetWithCharactersInString(ToNSString(AcceptedCharacters(*param))));
+    auto* formatter =
+        NSAutorelease(static_cast<CocoaFormatter_vQuorlin_rtas*>(CocoaFormatter_vQuorlin_rtas::alloc()->init()));
+    formatter->setAcceptableCharacterSet(
+        NSCharacterSet::characterSetWithCharactersInString(ToNSString(AcceptedCharacters(*param))));
     formatter->setMaximumLength(control->GetTextEntryLength());
     mTextFieldView->setFormatter(formatter);
   }
@@ -114,7 +106,10 @@ void IGraphicsCocoa_vQuorlin_rtas::endUserInput()
   mEdParam = nullptr;
 }
 
-CocoaFormatter_vQuorlin_rtas* CocoaFormatter_vQuorlin_rtas::alloc() { return new CocoaFormatter_vQuorlin_rtas(); }
+CocoaFormatter_vQuorlin_rtas* CocoaFormatter_vQuorlin_rtas::alloc()
+{
+  return new CocoaFormatter_vQuorlin_rtas();
+}
 
 void CocoaFormatter_vQuorlin_rtas::setAcceptableCharacterSet(NSCharacterSet* set)
 {
@@ -124,7 +119,7 @@ void CocoaFormatter_vQuorlin_rtas::setAcceptableCharacterSet(NSCharacterSet* set
 }
 
 BOOL CocoaFormatter_vQuorlin_rtas::isPartialStringValid_newEditingString_errorDescription(NSString* partial, NSString**,
-                                                                                        NSString**)
+                                                                                          NSString**)
 {
   if (!partial) return YES;
   if (filterCharacterSet)
@@ -135,10 +130,13 @@ BOOL CocoaFormatter_vQuorlin_rtas::isPartialStringValid_newEditingString_errorDe
   return YES;
 }
 
-NSString* CocoaFormatter_vQuorlin_rtas::stringForObjectValue(NSObject* object) { return dynamic_cast<NSString*>(object); }
+NSString* CocoaFormatter_vQuorlin_rtas::stringForObjectValue(NSObject* object)
+{
+  return dynamic_cast<NSString*>(object);
+}
 
 BOOL CocoaFormatter_vQuorlin_rtas::getObjectValue_forString_errorDescription(NSObject** object, NSString* string,
-                                                                            NSString**)
+                                                                             NSString**)
 {
   if (object && string) *object = NSString::stringWithString(string);
   return YES;

@@ -16,8 +16,8 @@ namespace
 {
 // Screens whose scale exceeds this get the back buffer doubled in both directions.
 constexpr double kDoublingScale = 1.9;
-constexpr int kDoubledRowAlign = 4;  // pixels
-constexpr uintptr_t kDoubledImageAlign = 32;  // bytes
+constexpr int kDoubledRowAlign = 4;               // pixels
+constexpr uintptr_t kDoubledImageAlign = 32;      // bytes
 constexpr SInt32 kAssumedSystemVersion = 0x1040;  // when Gestalt cannot tell
 constexpr SInt32 kFirstProfileSystemVersion = 0x1070;
 constexpr size_t kBitsPerComponent = 8;
@@ -80,7 +80,7 @@ CGContextRef IGraphicsMac::PaintContext() const
   {
     NSGraphicsContext* current = NSGraphicsContext::currentContext();
     NSGraphicsContext* flipped =
-      current ? NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(current->graphicsPort(), YES) : nil;
+        current ? NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(current->graphicsPort(), YES) : nil;
     return flipped ? static_cast<CGContextRef>(flipped->graphicsPort()) : nullptr;
   }
   return carbonView ? carbonView->GetCGContext() : nullptr;
@@ -115,8 +115,8 @@ const void* IGraphicsMac::DoubleBackBuffer(int* rowPixels)
   const int row = (2 * w + kDoubledRowAlign - 1) & ~(kDoubledRowAlign - 1);
   const long long bytes = static_cast<long long>(h) * row * 2 * kBytesPerPixel + kDoubledImageAlign;
   if (bytes > INT_MAX || !doubledPixels.Resize(static_cast<int>(bytes))) return nullptr;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(doubledPixels.Get()) + kDoubledImageAlign - 1) &
-                          ~(kDoubledImageAlign - 1);
+  const uintptr_t start =
+      (reinterpret_cast<uintptr_t>(doubledPixels.Get()) + kDoubledImageAlign - 1) & ~(kDoubledImageAlign - 1);
   auto* out = reinterpret_cast<LICE_pixel*>(start);
   const LICE_pixel* in = back->getBits();
   for (int y = 0; y < h; ++y)
@@ -150,7 +150,10 @@ bool IGraphicsMac::Resize(int newWidth, int newHeight, int keepControls)
   return taken;
 }
 
-bool IGraphicsMac::WindowIsOpen() { return carbonView || cocoaView; }
+bool IGraphicsMac::WindowIsOpen()
+{
+  return carbonView || cocoaView;
+}
 
 const char* IGraphicsMac::GetGUIAPI()
 {
@@ -198,7 +201,10 @@ void* IGraphicsMac::OpenWindow(void* parentView)
   return cocoaView;
 }
 
-void* IGraphicsMac::GetWindow() { return cocoaView; }
+void* IGraphicsMac::GetWindow()
+{
+  return cocoaView;
+}
 
 namespace
 {
@@ -236,7 +242,10 @@ void IGraphicsMac::CreateTextEntry(IControl* control, IText* text, IRECT* rect, 
   }
 }
 
-LICE_IBitmap* IGraphicsMac::OSLoadBitmap(int, const char* name) { return LoadImgFromResourceOSX(bundleId.Get(), name); }
+LICE_IBitmap* IGraphicsMac::OSLoadBitmap(int, const char* name)
+{
+  return LoadImgFromResourceOSX(bundleId.Get(), name);
+}
 
 namespace
 {
@@ -246,8 +255,7 @@ class OwnedString
 public:
   explicit OwnedString(const char* text)
     : ref(text ? CFStringCreateWithCString(nullptr, text, kCFStringEncodingMacRoman) : nullptr)
-  {
-  }
+  {}
   // Over the caller's bytes, which stay the caller's.
   static OwnedString Over(const char* text)
   {
@@ -287,7 +295,7 @@ enum EMessageBoxAnswer : int
 
 struct ButtonTitles
 {
-  const char* defaultTitle;  // null: the system's
+  const char* defaultTitle;    // null: the system's
   const char* alternateTitle;  // null: no button
   const char* otherTitle;
 };
@@ -296,14 +304,10 @@ ButtonTitles TitlesFor(int type)
 {
   switch (type)
   {
-    case kBoxOKCancel:
-      return {nullptr, "Cancel", nullptr};
-    case kBoxYesNoCancel:
-      return {"Yes", "No", "Cancel"};
-    case kBoxYesNo:
-      return {"Yes", "No", nullptr};
-    default:
-      return {nullptr, nullptr, nullptr};
+  case kBoxOKCancel: return {nullptr, "Cancel", nullptr};
+  case kBoxYesNoCancel: return {"Yes", "No", "Cancel"};
+  case kBoxYesNo: return {"Yes", "No", nullptr};
+  default: return {nullptr, nullptr, nullptr};
   }
 }
 }  // namespace
@@ -322,13 +326,9 @@ int IGraphicsMac::ShowMessageBox(const char* text, const char* caption, int type
                                  message.Get(), defaultTitle.Get(), alternateTitle.Get(), otherTitle.Get(), &response);
   switch (response)
   {
-    case kCFUserNotificationDefaultResponse:
-      return kAnswerDefault;
-    case kCFUserNotificationAlternateResponse:
-      return kAnswerAlternate;
-    case kCFUserNotificationOtherResponse:
-      return kAnswerOther;
-    default:
-      return kAnswerNone;
+  case kCFUserNotificationDefaultResponse: return kAnswerDefault;
+  case kCFUserNotificationAlternateResponse: return kAnswerAlternate;
+  case kCFUserNotificationOtherResponse: return kAnswerOther;
+  default: return kAnswerNone;
   }
 }

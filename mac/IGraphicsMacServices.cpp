@@ -43,7 +43,7 @@ NSArray* FileTypes(const char* extensions)
   NSMutableArray* types = NSMutableArray::array();
   const std::string text = extensions;
   size_t start = 0;
-  for (size_t blank = text.find(' '); ; blank = text.find(' ', start))
+  for (size_t blank = text.find(' ');; blank = text.find(' ', start))
   {
     const std::string type = text.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
     if (NSString* made = ToNSString(type.c_str())) types->addObject(made);
@@ -53,9 +53,15 @@ NSArray* FileTypes(const char* extensions)
   return types;
 }
 
-unsigned short ToPickerComponent(int value) { return static_cast<unsigned short>(value / kColorByte * kColorScale); }
+unsigned short ToPickerComponent(int value)
+{
+  return static_cast<unsigned short>(value / kColorByte * kColorScale);
+}
 
-int FromPickerComponent(unsigned short value) { return static_cast<int>(value / kColorScale * kColorByte); }
+int FromPickerComponent(unsigned short value)
+{
+  return static_cast<int>(value / kColorScale * kColorByte);
+}
 
 }  // namespace
 
@@ -70,9 +76,10 @@ void IGraphicsMac::AttachSubWindow(void* window)
   }
   const NSRect frame = host ? host->frame() : NSMakeRect(0, 0, 0, 0);
   const double offset = frame.size.width <= Width() ? 0.0 : std::floor((frame.size.width - Width()) * 0.5);
-  NSWindow* child = NSRetain(NSAutorelease(CustomCocoaWindow_vQuorlin_rtas::alloc()->initWithContentRect_styleMask_backing_defer(
-    NSMakeRect(frame.origin.x + offset, frame.origin.y, Width(), Height()), NSBorderlessWindowMask,
-    NSBackingStoreBuffered, NO)));
+  NSWindow* child =
+      NSRetain(NSAutorelease(CustomCocoaWindow_vQuorlin_rtas::alloc()->initWithContentRect_styleMask_backing_defer(
+          NSMakeRect(frame.origin.x + offset, frame.origin.y, Width(), Height()), NSBorderlessWindowMask,
+          NSBackingStoreBuffered, NO)));
   child->setOpaque(YES);
   child->setCanHide(YES);
   child->setHasShadow(NO);
@@ -138,7 +145,8 @@ void IGraphicsMac::UpdateTooltips()
   {
     IControl* control = GetControl(i);
     IRECT target = control->GetTargetRECT();
-    if (control->IsHidden() || (target.left == 0 && target.top == 0 && target.right == 0 && target.bottom == 0)) continue;
+    if (control->IsHidden() || (target.left == 0 && target.top == 0 && target.right == 0 && target.bottom == 0))
+      continue;
     cocoaView->registerToolTip(&target);
   }
 }
@@ -255,4 +263,7 @@ bool IGraphicsMac::OpenURL(const char* url, const char*, const char*, const char
   return NSWorkspace::sharedWorkspace()->openURL(address);
 }
 
-bool IGraphicsMac::GetTextFromClipboard(WDL_String*) { return false; }
+bool IGraphicsMac::GetTextFromClipboard(WDL_String*)
+{
+  return false;
+}

@@ -8,8 +8,14 @@ constexpr UInt32 kHighSurrogateFirst = 0xD800;
 constexpr UInt32 kLowSurrogateFirst = 0xDC00;
 constexpr UInt32 kSurrogateEnd = 0xE000;
 
-bool IsHighSurrogate(UInt32 unit) { return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst; }
-bool IsLowSurrogate(UInt32 unit) { return unit >= kLowSurrogateFirst && unit < kSurrogateEnd; }
+bool IsHighSurrogate(UInt32 unit)
+{
+  return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
+}
+bool IsLowSurrogate(UInt32 unit)
+{
+  return unit >= kLowSurrogateFirst && unit < kSurrogateEnd;
+}
 
 // The UTF-8 bytes of a code point; returns their count (1 to 4).
 size_t EncodeUtf8(UInt32 c, char* out)
@@ -42,8 +48,7 @@ size_t EncodeUtf8(UInt32 c, char* out)
 
 size_t CopyUtf8Prefix(CFStringRef string, char* buffer, size_t size)
 {
-  if (CFStringGetCString(string, buffer, static_cast<CFIndex>(size), kCFStringEncodingUTF8))
-    return std::strlen(buffer);
+  if (CFStringGetCString(string, buffer, static_cast<CFIndex>(size), kCFStringEncodingUTF8)) return std::strlen(buffer);
   const CFIndex units = CFStringGetLength(string);
   size_t used = 0;
   for (CFIndex i = 0; i < units; ++i)

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
+namespace
+{
 constexpr double kWindowASeconds = 0.4;
 constexpr double kWindowBSeconds = 0.3;
 constexpr double kWindowOverlap = 0.75;
@@ -24,10 +25,9 @@ struct StageDesign
   double omegaHalf;  // pi x f0, so that K = tan(omegaHalf / fs)
   double f0, q, vh, vb, vl;
 };
-constexpr StageDesign kHighShelf{5284.078578647624, 1681.974450955532, 0.70717523695542, 1.58486470113086,
-                                 1.25872093023256, 1.0};
-constexpr StageDesign kHighPass{119.80611514558424, 38.13547087611304, 0.50032703732504, 1.00499489871469, 0.0,
-                                0.0};
+constexpr StageDesign kHighShelf{5284.078578647624, 1681.974450955532, 0.70717523695542,
+                                 1.58486470113086,  1.25872093023256,  1.0};
+constexpr StageDesign kHighPass{119.80611514558424, 38.13547087611304, 0.50032703732504, 1.00499489871469, 0.0, 0.0};
 
 void MakeWindow(MeterWindow& window, double seconds, double overlap, double sampleRate)
 {
@@ -89,34 +89,30 @@ void MultiMeter::Init(double time, double attack, double hold, double release, d
   attackCoef = releaseCoef = 0.0;
   holdSamples = 0;
 
-  switch (mode) {
-    case 0:
-    case 1:
-      SetBallistics(kPeakBase, attack, release, sampleRate);
-      MakeWindow(windowA, time, 1.0, sampleRate);
-      windowAFlag = mode == 1 ? 1 : 0;
-      break;
-    case 2:
-    case 3:
-      MakeWindow(windowA, time, 1.0 + kWindowAdvanceMs / (1000.0 * time), sampleRate);
-      windowAFlag = 0;
-      break;
-    case 4:
-      SetSmoother(smoothA, (1.0 - std::exp(-kTwoPi / time / sampleRate)) * 0.5);
-      break;
-    case 5:
-      SetBallistics(kSlowBase, attack, release, sampleRate);
-      MakeWindow(windowB, time, 1.0, sampleRate);
-      break;
-    case 6:
-      SetBallistics(kPeakBase, attack, release, sampleRate);
-      break;
-    case 7:
-      SetBallistics(kSlowBase, attack, release, sampleRate);
-      SetSmoother(smoothB, (1.0 - std::exp(-kSmoothBOmega / sampleRate)) * 0.5);
-      break;
-    default:
-      break;
+  switch (mode)
+  {
+  case 0:
+  case 1:
+    SetBallistics(kPeakBase, attack, release, sampleRate);
+    MakeWindow(windowA, time, 1.0, sampleRate);
+    windowAFlag = mode == 1 ? 1 : 0;
+    break;
+  case 2:
+  case 3:
+    MakeWindow(windowA, time, 1.0 + kWindowAdvanceMs / (1000.0 * time), sampleRate);
+    windowAFlag = 0;
+    break;
+  case 4: SetSmoother(smoothA, (1.0 - std::exp(-kTwoPi / time / sampleRate)) * 0.5); break;
+  case 5:
+    SetBallistics(kSlowBase, attack, release, sampleRate);
+    MakeWindow(windowB, time, 1.0, sampleRate);
+    break;
+  case 6: SetBallistics(kPeakBase, attack, release, sampleRate); break;
+  case 7:
+    SetBallistics(kSlowBase, attack, release, sampleRate);
+    SetSmoother(smoothB, (1.0 - std::exp(-kSmoothBOmega / sampleRate)) * 0.5);
+    break;
+  default: break;
   }
 
   holdSamples = static_cast<int32_t>(hold * sampleRate);
@@ -135,7 +131,8 @@ void MultiMeter::SetBallistics(double base, double attack, double release, doubl
 
 void MultiMeter::SetUpKFilter(double sampleRate)
 {
-  for (int channel = 0; channel < 2; ++channel) {
+  for (int channel = 0; channel < 2; ++channel)
+  {
     DesignStage(kFilter[channel * 2], kHighShelf, sampleRate);
     DesignStage(kFilter[channel * 2 + 1], kHighPass, sampleRate);
   }

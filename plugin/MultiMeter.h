@@ -59,8 +59,8 @@ public:
   // Host main thread (the plug-in's constructor): sets the meter up for a mode, its times
   // in seconds, an offset in dB and a sample rate.
   // `extra` is part of the meter's interface but has no effect on the set-up.
-  void Init(double time, double attack, double hold, double release, double offset, double sampleRate,
-            int mode, double extra);
+  void Init(double time, double attack, double hold, double release, double offset, double sampleRate, int mode,
+            double extra);
 
   double attackCoef = 0.0;
   double releaseCoef = 0.0;

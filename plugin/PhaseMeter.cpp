@@ -1,6 +1,7 @@
 #include "PhaseMeter.h"
 
-namespace {
+namespace
+{
 constexpr double kMeanSquareSeconds = 0.1;
 }  // namespace
 

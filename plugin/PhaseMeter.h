@@ -95,11 +95,10 @@ private:
 double TenthDecayCoefficient(double seconds, double sampleRate);
 
 inline PhaseMeter::Run::Run(const PhaseMeter& meter)
-  : phaseOut(meter.phaseOut), signSum(static_cast<int32_t>(meter.signSum)), ms{meter.msL, meter.msR}, count(meter.count),
-    coef{meter.coefL, meter.coefR}, zeroThreshold(meter.zeroThreshold), window(meter.window),
+  : phaseOut(meter.phaseOut), signSum(static_cast<int32_t>(meter.signSum)), ms{meter.msL, meter.msR},
+    count(meter.count), coef{meter.coefL, meter.coefR}, zeroThreshold(meter.zeroThreshold), window(meter.window),
     balanceSum(meter.balanceSum), balanceOut(meter.balanceOut)
-{
-}
+{}
 
 inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
 {
@@ -133,8 +132,7 @@ inline void PhaseMeter::Run::TakeBalances(const Taken& first, const Taken& secon
 {
   const DoublePair rmsFirst = SquareRoots(first.ms);
   const DoublePair rmsSecond = SquareRoots(second.ms);
-  const DoublePair balance =
-      Balances(DoublePair{rmsFirst[0], rmsSecond[0]}, DoublePair{rmsFirst[1], rmsSecond[1]});
+  const DoublePair balance = Balances(DoublePair{rmsFirst[0], rmsSecond[0]}, DoublePair{rmsFirst[1], rmsSecond[1]});
   AddBalance(balance[0], first);
   AddBalance(balance[1], second);
 }

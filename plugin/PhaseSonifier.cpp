@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 constexpr double kPresenceThreshold = 0.0003162277660168884;  // -70 dB
 constexpr double kGlideSeconds = 0.3;
 constexpr double kAudibleLevel = 0.01;
@@ -26,8 +27,7 @@ constexpr double kAlarmIdleHz = 440.0;
 
 }  // namespace
 
-PhaseSonifier::PhaseSonifier(double sampleRate)
-    : dry(GainFromDb(kDefaultGainDb)), wet(GainFromDb(kDefaultGainDb))
+PhaseSonifier::PhaseSonifier(double sampleRate) : dry(GainFromDb(kDefaultGainDb)), wet(GainFromDb(kDefaultGainDb))
 {
   SetUp(sampleRate, kInitialWindowSeconds);
 }
@@ -53,13 +53,15 @@ void PhaseSonifier::SetMode(int32_t mode)
 {
   sonification.mode = mode;
   sonification.reset();
-  for (int i = 0; i < Sonification::kVoices; ++i) {
+  for (int i = 0; i < Sonification::kVoices; ++i)
+  {
     deficitHold[i] = 0.0;
     sonification.setFrequency(i, mode == Sonification::kClipping ? kAlarmIdleHz : 0.0);
   }
 }
 
-namespace {
+namespace
+{
 const double kSilence[PhaseSonifier::kChunkFrames] = {};
 }  // namespace
 
@@ -81,7 +83,8 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
   const double glideCoef = smoother.coef;
   double target = meter.phaseOut == glideTargetPhase ? glideTarget : RenewTarget(meter.phaseOut);
   // One frame's presence, meter step, target and glide; its balance is taken with the next frame's.
-  const auto measure = [&](int i, PhaseMeter::Run::Taken& taken) __attribute__((always_inline)) {
+  const auto measure = [&](int i, PhaseMeter::Run::Taken& taken) __attribute__((always_inline))
+  {
     const double left = inL[i];
     const double right = inR[i];
     const DoublePair threshold = {kPresenceThreshold, kPresenceThreshold};
@@ -97,13 +100,15 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
     out.reading[i] = value;
   };
   int i = 0;
-  for (; i + 1 < nFrames; i += 2) {
+  for (; i + 1 < nFrames; i += 2)
+  {
     PhaseMeter::Run::Taken first, second;
     measure(i, first);
     measure(i + 1, second);
     meter.TakeBalances(first, second);
   }
-  if (i < nFrames) {
+  if (i < nFrames)
+  {
     PhaseMeter::Run::Taken last;
     measure(i, last);
     meter.TakeBalance(last);
@@ -123,8 +128,10 @@ void PhaseSonifier::LevelsFromMeanSquares(double* levels, int nFrames)
   double knownMs = std::numeric_limits<double>::quiet_NaN();
   double knownLevel = 0.0;
   int i = 0;
-  for (; i + 1 < nFrames; i += 2) {
-    if (levels[i] == knownMs && levels[i + 1] == knownMs) {
+  for (; i + 1 < nFrames; i += 2)
+  {
+    if (levels[i] == knownMs && levels[i + 1] == knownMs)
+    {
       levels[i] = levels[i + 1] = knownLevel;
       continue;
     }
@@ -136,21 +143,23 @@ void PhaseSonifier::LevelsFromMeanSquares(double* levels, int nFrames)
   if (i < nFrames) levels[i] = levels[i] == knownMs ? knownLevel : std::sqrt(levels[i]);
 }
 
-void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR,
-                                      int nFrames)
+void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames)
 {
   // The hold falls through its whole range in "Decay" seconds, whatever the block size.
   const double holdStep = invDecay / setupSampleRate;
   Measurements m;
-  for (int done = 0; done < nFrames; done += kChunkFrames) {
+  for (int done = 0; done < nFrames; done += kChunkFrames)
+  {
     const int n = std::min(kChunkFrames, nFrames - done);
     const double* l = inL ? inL + done : kSilence;
     const double* r = inR ? inR + done : kSilence;
     MeasureChunk(l, r, n, m);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
       double left = l[i];
       double right = r[i];
-      if (m.level[i] > kAudibleLevel) {
+      if (m.level[i] > kAudibleLevel)
+      {
         const double t = ContinuousTone(m.level[i], MeterValueOf(m.reading[i]), holdStep);
         left = l[i] * dry + t;
         right = r[i] * dry + t;
@@ -166,12 +175,16 @@ double PhaseSonifier::ContinuousTone(double level, double meter, double holdStep
   const double h = std::max(deficitHold[0] - holdStep, 1.0 - meter);
   const double f = h * kContinuousTopHz;
   sonification.setFrequency(0, f);
-  if (f < kContinuousLowestHz) {
-    if (sonification.voiceOn[0]) {
+  if (f < kContinuousLowestHz)
+  {
+    if (sonification.voiceOn[0])
+    {
       sonification.voiceOn[0] = false;
       sonification.env[0].setTarget(0.0);
     }
-  } else if (!sonification.voiceOn[0]) {
+  }
+  else if (!sonification.voiceOn[0])
+  {
     sonification.env[0].setValue(1.0);
     sonification.voiceOn[0] = true;
   }
@@ -181,18 +194,19 @@ double PhaseSonifier::ContinuousTone(double level, double meter, double holdStep
   return (level * (s * e)) * wet;
 }
 
-void PhaseSonifier::ProcessClipping(const double* inL, const double* inR, double* outL, double* outR,
-                                    int nFrames)
+void PhaseSonifier::ProcessClipping(const double* inL, const double* inR, double* outL, double* outR, int nFrames)
 {
   // The alarm's note as last handed to the oscillator in this block: none yet.
   double alarmNote = std::numeric_limits<double>::quiet_NaN();
   Measurements m;
-  for (int done = 0; done < nFrames; done += kChunkFrames) {
+  for (int done = 0; done < nFrames; done += kChunkFrames)
+  {
     const int n = std::min(kChunkFrames, nFrames - done);
     const double* l = inL ? inL + done : kSilence;
     const double* r = inR ? inR + done : kSilence;
     MeasureChunk(l, r, n, m);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
       const double t = ClippingTone(m.level[i], m.reading[i], alarmNote);
       if (outL) outL[done + i] = l[i] * dry + t;
       if (outR) outR[done + i] = r[i] * dry + t;
@@ -204,14 +218,16 @@ double PhaseSonifier::ClippingTone(double level, double reading, double& alarmNo
 {
   stk::ADSR& adsr = sonification.adsr[0];
   double& held = sonification.held[0];
-  if (threshold > reading && level > kAudibleLevel) {
+  if (threshold > reading && level > kAudibleLevel)
+  {
     const double x = kAlarmTopStep + kAlarmStepsPerDistance * std::fabs(reading - threshold);
     const double u = std::ceil(x);
     const double y = u - x < kAlarmStepSnap ? u : x;
     if (y > held) held = y < 0.0 ? 0.0 : std::min(kAlarmTopStep, y);
     const double note = static_cast<double>(static_cast<int32_t>(held) + kAlarmBaseNote);
     // The step changes rarely: the oscillator is retuned only when the note moves.
-    if (note != alarmNote) {
+    if (note != alarmNote)
+    {
       sonification.setFrequency(0, kAlarmBaseHz * std::exp2((note - kAlarmBaseNote) / 12.0));
       alarmNote = note;
     }
@@ -220,7 +236,8 @@ double PhaseSonifier::ClippingTone(double level, double reading, double& alarmNo
   }
   if (adsr.getState() == stk::ADSR::DECAY) adsr.keyOff();
   const int state = adsr.getState();
-  if (state == stk::ADSR::ATTACK || state == stk::ADSR::RELEASE) {
+  if (state == stk::ADSR::ATTACK || state == stk::ADSR::RELEASE)
+  {
     const double a = adsr.tick();
     const double s = sonification.sine[0].tick();
     return (level * (a * s)) * wet;

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 constexpr int kHostParamCount = Quorlin::kNumParams;
 constexpr int kNumPresets = 2;
 constexpr int kSideChainChannels = 0;
@@ -44,10 +45,10 @@ IPlugBase* MakePlug()
 }
 
 Quorlin::Quorlin(IPlugInstanceInfo instanceInfo)
-    : IPlugRTAS(instanceInfo, kHostParamCount, kNumParams, kPlugChannelIO, kNumPresets, kPlugName, kPlugProductName,
-                kPlugMfrName, kPlugVersion, kPlugUniqueId, kPlugMfrId, kPlugLatency, false, false, false,
-                kSideChainChannels),
-      signal(GetSampleRate())
+  : IPlugRTAS(instanceInfo, kHostParamCount, kNumParams, kPlugChannelIO, kNumPresets, kPlugName, kPlugProductName,
+              kPlugMfrName, kPlugVersion, kPlugUniqueId, kPlugMfrId, kPlugLatency, false, false, false,
+              kSideChainChannels),
+    signal(GetSampleRate())
 {
   for (MultiMeter& meter : multiMeters)
     meter.Init(kMeterTime, kMeterAttack, kMeterHold, kMeterRelease, kMeterOffset, kMeterSampleRate, kMeterMode,
@@ -75,7 +76,8 @@ void Quorlin::InitParams()
   GetParam(kSonificationType)->SetDisplayText(Sonification::kContinuous, "Continuous");
   GetParam(kSonificationType)->SetDisplayText(Sonification::kClipping, "Clipping");
   GetParam(kDecay)->InitDouble("Decay", kDecayDefault, 0.05, 1.0, 0.05, "sec.", "", 1.0);
-  for (int i = 0; i < kNumDummies; ++i) {
+  for (int i = 0; i < kNumDummies; ++i)
+  {
     char name[IParam::kTextSize];
     std::snprintf(name, sizeof name, "Dummy%d", i + 1);
     GetParam(kFirstDummy + i)->InitDouble(name, kDummyDefault, 0.0, 1.0, 0.1, "", "", 1.0);
@@ -113,24 +115,14 @@ void Quorlin::OnParamChange(int paramIdx)
   // oscillators (whose table index it would become), so it changes nothing.
   const double v = GetParam(paramIdx)->value;
   if (!std::isfinite(v)) return;
-  switch (paramIdx) {
-    case kDry:
-      signal.SetDryDb(v);
-      break;
-    case kWet:
-      signal.SetWetDb(v);
-      break;
-    case kThreshold:
-      signal.SetThreshold(v);
-      break;
-    case kSonificationType:
-      signal.SetMode(static_cast<int32_t>(v));
-      break;
-    case kDecay:
-      signal.SetDecaySeconds(v);
-      break;
-    default:
-      break;
+  switch (paramIdx)
+  {
+  case kDry: signal.SetDryDb(v); break;
+  case kWet: signal.SetWetDb(v); break;
+  case kThreshold: signal.SetThreshold(v); break;
+  case kSonificationType: signal.SetMode(static_cast<int32_t>(v)); break;
+  case kDecay: signal.SetDecaySeconds(v); break;
+  default: break;
   }
 }
 

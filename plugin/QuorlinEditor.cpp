@@ -50,15 +50,16 @@ QuorlinEditor::Indexes QuorlinEditor::LayOut(IGraphics& g, IPlugBase* plug)
   IText text(kTextSize, DEFAULT_TEXT_COLOR, kTextFont, kStyleNormal, kAlignCenter, 0, kQualityDefault);
 
   Indexes indexes;
-  g.AttachControl(Prompting(new ISwitchPopUpControl(plug, kSwitchX, kSwitchY, Quorlin::kSonificationType, &modeSwitch)));
+  g.AttachControl(
+      Prompting(new ISwitchPopUpControl(plug, kSwitchX, kSwitchY, Quorlin::kSonificationType, &modeSwitch)));
   g.AttachControl(new ITextControl(plug, IRECT(30, 180, 130, 200), &text, "Sonification Type"));
   g.AttachControl(Prompting(new IKnobMultiControlText(plug, IRECT(20, 10, 72, 96), Quorlin::kDry, &knob, &text)));
   g.AttachControl(Prompting(new IKnobMultiControlText(plug, IRECT(85, 10, 137, 96), Quorlin::kWet, &knob, &text)));
   g.AttachControl(Prompting(new IKnobMultiControlText(plug, IRECT(20, 90, 68, 176), Quorlin::kDecay, &knob, &text)));
   auto* readout = new ITextControl(plug, IRECT(240, 280, 275 + fader.width, 300), &text, "");
   indexes.readout = g.AttachControl(readout);
-  indexes.fader = g.AttachControl(Prompting(new IFaderVertText(plug, kFaderX, kFaderY, kFaderLength,
-                                                               Quorlin::kThreshold, &fader, kVertical, false, readout)));
+  indexes.fader = g.AttachControl(Prompting(new IFaderVertText(
+      plug, kFaderX, kFaderY, kFaderLength, Quorlin::kThreshold, &fader, kVertical, false, readout)));
   g.AttachControl(new ITextControl(plug, IRECT(180, 10, 280, 30), &text, "Phase Meter (-1/+1)"));
   g.AttachControl(new ITextControl(plug, IRECT(148, 280, 255, 300), &text, "Threshold: "));
   const IRECT meter(kMeterLeft, kFaderY + fader.height / 2, kMeterRight, kFaderY + kFaderLength - fader.height / 2);

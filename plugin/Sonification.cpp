@@ -1,17 +1,22 @@
 #include "Sonification.h"
 
-namespace {
+namespace
+{
 constexpr double kFadeSeconds = 0.2;
 constexpr double kAttackSeconds = 0.01;
 constexpr double kReleaseSeconds = 0.2;
 constexpr double kAlarmLevel = 1.0;
 }  // namespace
 
-Sonification::Sonification() : hostRate(stk::Stk::sampleRate()) { reset(); }
+Sonification::Sonification() : hostRate(stk::Stk::sampleRate())
+{
+  reset();
+}
 
 void Sonification::reset()
 {
-  for (int i = 0; i < kVoices; ++i) {
+  for (int i = 0; i < kVoices; ++i)
+  {
     sine[i].reset();
     voiceOn[i] = true;
     env[i].setValue(1.0);

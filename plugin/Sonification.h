@@ -17,7 +17,11 @@
 class Sonification
 {
 public:
-  enum Mode : int32_t { kContinuous = 0, kClipping = 1 };
+  enum Mode : int32_t
+  {
+    kContinuous = 0,
+    kClipping = 1
+  };
   static constexpr int kVoices = 2;
 
   Sonification();

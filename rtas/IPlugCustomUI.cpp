@@ -8,8 +8,7 @@
 
 IPlugCustomUI::IPlugCustomUI(void* process, IPlugBase* plug, IGraphics* graphics)
   : process(process), plug(plug), graphics(graphics)
-{
-}
+{}
 
 bool IPlugCustomUI::Open(void* hostWindow, short x, short y)
 {

@@ -26,9 +26,17 @@ struct CategoryEntry
 };
 
 constexpr CategoryEntry kCategories[] = {
-  {"None", 0},          {"EQ", 1},          {"Dynamics", 2},          {"PitchShift", 4},
-  {"Reverb", 8},        {"Delay", 0x10},    {"Modulation", 0x20},     {"Harmonic", 0x40},
-  {"NoiseReduction", 0x80}, {"Dither", 0x100}, {"SoundField", 0x200},
+    {"None", 0},
+    {"EQ", 1},
+    {"Dynamics", 2},
+    {"PitchShift", 4},
+    {"Reverb", 8},
+    {"Delay", 0x10},
+    {"Modulation", 0x20},
+    {"Harmonic", 0x40},
+    {"NoiseReduction", 0x80},
+    {"Dither", 0x100},
+    {"SoundField", 0x200},
 };
 
 std::unique_ptr<CEffectTypeRTAS> MakeEffectType(int32_t typeId, int nIn, int nOut, int32_t category)

@@ -123,11 +123,10 @@ void IPlugProcess::AddParamControl(int paramIdx)
     break;
   case kTypeBool:
   case kTypeEnum:
-    AddControl(new CPluginControl_List(id, name, DisplayTextsOf(param), TruncateToInt(param.defaultValue),
-                                       param.canAutomate));
+    AddControl(
+        new CPluginControl_List(id, name, DisplayTextsOf(param), TruncateToInt(param.defaultValue), param.canAutomate));
     break;
-  case kTypeNone:
-    break;
+  case kTypeNone: break;
   }
 }
 

@@ -9,9 +9,9 @@ constexpr int kTraceLine = 39;
 }  // namespace
 
 IPlugRTAS::IPlugRTAS(IPlugInstanceInfo, int hostParamCount, int nParams, const char* channelIOStr, int nPresets,
-                     const char* effectName, const char* productName, const char* mfrName, int version,
-                     int uniqueID, int mfrID, int latency, bool reservedFlag1, bool reservedFlag2,
-                     bool reservedFlag3, int sideChainChannels)
+                     const char* effectName, const char* productName, const char* mfrName, int version, int uniqueID,
+                     int mfrID, int latency, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3,
+                     int sideChainChannels)
   : IPlugBase(nParams, channelIOStr, nPresets, effectName, productName, mfrName, version, uniqueID, mfrID, latency,
               reservedFlag1, reservedFlag2, reservedFlag3, kAPIRTAS),
     hostParamCount(hostParamCount)
@@ -171,9 +171,9 @@ void IPlugRTAS::GetTimeSig(int* numerator, int* denominator)
 void IPlugRTAS::GetTime(ITimeInfo* timeInfo)
 {
   if (!process) return;
-  process->GetTime(&timeInfo->samplePos, &timeInfo->tempo, &timeInfo->ppqPos, &timeInfo->lastBar,
-                   &timeInfo->numerator, &timeInfo->denominator, &timeInfo->cycleStart, &timeInfo->cycleEnd,
-                   &timeInfo->transportIsRunning, &timeInfo->transportLoopEnabled);
+  process->GetTime(&timeInfo->samplePos, &timeInfo->tempo, &timeInfo->ppqPos, &timeInfo->lastBar, &timeInfo->numerator,
+                   &timeInfo->denominator, &timeInfo->cycleStart, &timeInfo->cycleEnd, &timeInfo->transportIsRunning,
+                   &timeInfo->transportLoopEnabled);
 }
 
 int IPlugRTAS::GetHost()

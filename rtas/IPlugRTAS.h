@@ -11,8 +11,7 @@ class IPlugProcess;
 
 // Passed by the plug-in factory to the constructor; carries nothing.
 struct IPlugInstanceInfo
-{
-};
+{};
 
 class IPlugRTAS : public IPlugBase
 {
@@ -21,10 +20,9 @@ public:
   static constexpr int kFirstParamControl = 2;
 
   // Host main thread, inside the plug-in factory.
-  IPlugRTAS(IPlugInstanceInfo instanceInfo, int hostParamCount, int nParams, const char* channelIOStr,
-            int nPresets, const char* effectName, const char* productName, const char* mfrName, int version,
-            int uniqueID, int mfrID, int latency, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3,
-            int sideChainChannels);
+  IPlugRTAS(IPlugInstanceInfo instanceInfo, int hostParamCount, int nParams, const char* channelIOStr, int nPresets,
+            const char* effectName, const char* productName, const char* mfrName, int version, int uniqueID, int mfrID,
+            int latency, bool reservedFlag1, bool reservedFlag2, bool reservedFlag3, int sideChainChannels);
   ~IPlugRTAS() override;
 
   // Editor (UI thread) or, for the program change, host main thread.

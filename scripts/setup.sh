@@ -7,7 +7,7 @@ packages=(
   libpng-dev zlib1g-dev libstk-dev libtinyxml-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  valgrind clang libclang-rt-dev
+  valgrind clang libclang-rt-dev clang-format
 )
 
 missing=()

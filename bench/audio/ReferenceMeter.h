@@ -11,13 +11,13 @@ public:
   explicit ReferenceMeter(double sampleRate)
     : lowPass(static_cast<float>(1.0 - std::exp(-2.0 * kPi * kLowPassHz / sampleRate))),
       average(static_cast<float>(1.0 - std::exp(-1.0 / (kAverageSeconds * sampleRate))))
-  {
-  }
+  {}
 
   void Block(const float* left, const float* right, int nFrames)
   {
     float l = lowL, r = lowR, lr = avgLR, ll = avgLL, rr = avgRR;
-    for (int i = 0; i < nFrames; ++i) {
+    for (int i = 0; i < nFrames; ++i)
+    {
       l += lowPass * (left[i] - l);
       r += lowPass * (right[i] - r);
       lr += average * (l * r - lr);

@@ -33,7 +33,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kRate = 48000;
 constexpr int kLoopFrames = 16384;  // the signal repeats after this many frames
@@ -59,7 +60,8 @@ struct Signal
 Signal MakeSignal(double amplitude)
 {
   Signal s;
-  for (int i = 0; i < kLoopFrames; ++i) {
+  for (int i = 0; i < kLoopFrames; ++i)
+  {
     s.left.push_back(amplitude * std::sin(2.0 * kPi * 220.0 * i / kRate + 0.1));
     s.right.push_back(amplitude * std::sin(2.0 * kPi * 331.0 * i / kRate + 0.3));
   }
@@ -91,7 +93,8 @@ Signal MakeNoise()
     state ^= state >> 27;
     return static_cast<double>((state * 0x2545f4914f6cdd1dull) >> 11) / 9007199254740992.0 - 0.5;
   };
-  for (int i = 0; i < kLoopFrames; ++i) {
+  for (int i = 0; i < kLoopFrames; ++i)
+  {
     s.left.push_back(next());
     s.right.push_back(next());
   }
@@ -123,7 +126,8 @@ Chain& Cached(int mode, Input input, bool flush, int blockSize, Args... args)
 {
   static std::map<std::tuple<int, int, bool, int>, std::unique_ptr<Chain>> cache;
   std::unique_ptr<Chain>& chain = cache[{mode, input, flush, blockSize}];
-  if (!chain) {
+  if (!chain)
+  {
     chain = std::make_unique<Chain>(mode, args...);
     chain->Precondition(input, blockSize);
   }
@@ -131,7 +135,10 @@ Chain& Cached(int mode, Input input, bool flush, int blockSize, Args... args)
 }
 
 // Wraps a position within the looped signal so that every block fits.
-int NextBlockStart(int at, int blockSize) { return at + 2 * blockSize > kLoopFrames ? 0 : at + blockSize; }
+int NextBlockStart(int at, int blockSize)
+{
+  return at + 2 * blockSize > kLoopFrames ? 0 : at + blockSize;
+}
 
 // The bare signal processing, on double buffers.
 class BareChain
@@ -146,10 +153,13 @@ public:
 
   void Run(const double* inL, const double* inR, double* oL, double* oR, int n)
   {
-    if (flush) {
+    if (flush)
+    {
       const ScopedDenormalFlush guard;
       Process(inL, inR, oL, oR, n);
-    } else {
+    }
+    else
+    {
       Process(inL, inR, oL, oR, n);
     }
   }
@@ -188,7 +198,8 @@ void Bare(benchmark::State& state, int mode, Input input, bool flush)
   BareChain& chain = Cached<BareChain>(mode, input, flush, blockSize, flush);
   const Signal& s = SignalFor(input);
   int at = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     chain.Block(s, at, blockSize);
     benchmark::DoNotOptimize(chain.outL[at]);
     at = NextBlockStart(at, blockSize);
@@ -202,18 +213,19 @@ class CopiedChain
 public:
   explicit CopiedChain(int blockSize)
     : inL(blockSize), inR(blockSize), oL(blockSize), oR(blockSize), outL(blockSize), outR(blockSize)
-  {
-  }
+  {}
 
   void Block(BareChain& chain, const Signal& s, int at)
   {
     const int n = static_cast<int>(inL.size());
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
       inL[i] = s.leftF[at + i];
       inR[i] = s.rightF[at + i];
     }
     chain.Run(inL.data(), inR.data(), oL.data(), oR.data(), n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
       outL[i] = static_cast<float>(oL[i]);
       outR[i] = static_cast<float>(oR[i]);
     }
@@ -233,7 +245,8 @@ void BareCopy(benchmark::State& state, int mode, Input input)
   CopiedChain copied(blockSize);
   const Signal& s = SignalFor(input);
   int at = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     copied.Block(chain, s, at);
     at = NextBlockStart(at, blockSize);
   }
@@ -265,9 +278,11 @@ void Fail(const char* what)
 const DigiEntryPoints& BundleLibrary()
 {
   static PlugInLibrary bundle;
-  if (!bundle.isLoaded()) {
+  if (!bundle.isLoaded())
+  {
     std::string error;
-    if (!bundle.load(QUORLIN_BUNDLE_PATH, error)) {
+    if (!bundle.load(QUORLIN_BUNDLE_PATH, error))
+    {
       std::fprintf(stderr, "audio_bench: %s\n", error.c_str());
       std::exit(1);
     }
@@ -340,7 +355,8 @@ void Hosted(benchmark::State& state, int mode, Input input)
   Instance& hosted = Cached<Instance>(mode, input, true, blockSize, blockSize);
   const Signal& s = SignalFor(input);
   int at = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     hosted.Block(s, at);
     benchmark::DoNotOptimize(hosted.FirstOut());
     at = NextBlockStart(at, blockSize);
@@ -358,7 +374,8 @@ public:
   void Block(const Signal& s, int at, int n)
   {
     const ScopedDenormalFlush flush;
-    for (int done = 0; done < n; done += PhaseSonifier::kChunkFrames) {
+    for (int done = 0; done < n; done += PhaseSonifier::kChunkFrames)
+    {
       const int chunk = std::min(PhaseSonifier::kChunkFrames, n - done);
       sonifier.MeasureChunk(&s.left[at + done], &s.right[at + done], chunk, measured);
     }
@@ -393,7 +410,8 @@ void Measuring(benchmark::State& state, Input input)
   Chain& chain = Cached<Chain>(0, input, true, blockSize);
   const Signal& s = SignalFor(input);
   int at = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     chain.Block(s, at, blockSize);
     at = NextBlockStart(at, blockSize);
   }
@@ -421,13 +439,16 @@ void Paired(benchmark::State& state, int mode, Input input)
   const Signal& s = SignalFor(input);
   std::vector<double> bareNs, copyNs, adapterNs, copyRatio, adapterRatio;
   int at = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     int position[3] = {at, at, at};
     double elapsed[3] = {};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
+    {
       const int path = (k + static_cast<int>(bareNs.size())) % 3;  // rotate which path runs first
       const Clock::time_point start = Clock::now();
-      for (int b = 0; b < blocksPerStretch; ++b) {
+      for (int b = 0; b < blocksPerStretch; ++b)
+      {
         int& p = position[path];
         if (path == 0) chain.Block(s, p, blockSize);
         if (path == 1) copied.Block(chain, s, p);
@@ -458,7 +479,14 @@ void Table(benchmark::State& state, int mode)
 {
   using Clock = std::chrono::steady_clock;
   constexpr int kPaths = 5;
-  enum Path { kReference, kChain, kBare, kLinked, kBundle };
+  enum Path
+  {
+    kReference,
+    kChain,
+    kBare,
+    kLinked,
+    kBundle
+  };
   const int blockSize = static_cast<int>(state.range(0));
   const int blocksPerStretch = std::max(1, kStretchFrames / blockSize);
   const double framesPerStretch = double(blocksPerStretch) * blockSize;
@@ -472,19 +500,23 @@ void Table(benchmark::State& state, int mode)
   std::vector<double> chainRatio, linkedRatio, bundleRatio;
   int at = 0;
   int round = 0;
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     double elapsed[kPaths] = {};
-    for (int k = 0; k < kPaths; ++k) {
+    for (int k = 0; k < kPaths; ++k)
+    {
       const int path = (k + round) % kPaths;
       int p = at;
       const Clock::time_point start = Clock::now();
-      for (int b = 0; b < blocksPerStretch; ++b, p = NextBlockStart(p, blockSize)) {
-        switch (path) {
-          case kReference: reference.Block(s, p, blockSize); break;
-          case kChain: measuring.Block(s, p, blockSize); break;
-          case kBare: bare.Block(s, p, blockSize); break;
-          case kLinked: linked.Block(s, p); break;
-          default: bundle.Block(s, p); break;
+      for (int b = 0; b < blocksPerStretch; ++b, p = NextBlockStart(p, blockSize))
+      {
+        switch (path)
+        {
+        case kReference: reference.Block(s, p, blockSize); break;
+        case kChain: measuring.Block(s, p, blockSize); break;
+        case kBare: bare.Block(s, p, blockSize); break;
+        case kLinked: linked.Block(s, p); break;
+        default: bundle.Block(s, p); break;
         }
       }
       elapsed[path] = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / framesPerStretch;
@@ -504,7 +536,10 @@ void Table(benchmark::State& state, int mode)
 }
 
 // The least of the repetitions: on a shared machine the least disturbed run.
-double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Least(const std::vector<double>& values)
+{
+  return *std::min_element(values.begin(), values.end());
+}
 
 void RegisterAll()
 {
@@ -520,40 +555,67 @@ void RegisterAll()
     const char* name;
   } inputs[] = {{kSignal, "Signal"}, {kSilenceAfterLoud, "SilenceAfterLoud"}, {kNoise, "Noise"}};
   benchmark::RegisterBenchmark("Reference/Noise", [](benchmark::State& st) { Measuring<ReferenceChain>(st, kNoise); })
-      ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+      ->Arg(32)
+      ->Arg(256)
+      ->Arg(1024)
+      ->ComputeStatistics("min", Least);
   benchmark::RegisterBenchmark("Chain/Noise", [](benchmark::State& st) { Measuring<MeasuringChain>(st, kNoise); })
-      ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
-  for (const ModeName& m : modes) {
+      ->Arg(32)
+      ->Arg(256)
+      ->Arg(1024)
+      ->ComputeStatistics("min", Least);
+  for (const ModeName& m : modes)
+  {
     benchmark::RegisterBenchmark(("Table/" + std::string(m.name) + "/Noise").c_str(),
                                  [mode = m.mode](benchmark::State& st) { Table(st, mode); })
-        ->Arg(32)->Arg(256)->MinTime(3.0);
-    for (const auto& in : inputs) {
+        ->Arg(32)
+        ->Arg(256)
+        ->MinTime(3.0);
+    for (const auto& in : inputs)
+    {
       const std::string suffix = std::string(m.name) + "/" + in.name;
       const int mode = m.mode;
       const Input input = in.input;
       benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Bare(st, mode, input, true); })
-          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+          ->Arg(32)
+          ->Arg(256)
+          ->Arg(1024)
+          ->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("BareCopy/" + suffix).c_str(),
                                    [=](benchmark::State& st) { BareCopy(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+          ->Arg(32)
+          ->Arg(256)
+          ->Arg(1024)
+          ->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("Adapter/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Hosted<LinkedInstance>(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+          ->Arg(32)
+          ->Arg(256)
+          ->Arg(1024)
+          ->ComputeStatistics("min", Least);
       benchmark::RegisterBenchmark(("Bundle/" + suffix).c_str(),
                                    [=](benchmark::State& st) { Hosted<BundleInstance>(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024)->ComputeStatistics("min", Least);
+          ->Arg(32)
+          ->Arg(256)
+          ->Arg(1024)
+          ->ComputeStatistics("min", Least);
     }
-    for (const auto& in : inputs) {
+    for (const auto& in : inputs)
+    {
       const int mode = m.mode;
       const Input input = in.input;
       benchmark::RegisterBenchmark(("Paired/" + std::string(m.name) + "/" + in.name).c_str(),
                                    [=](benchmark::State& st) { Paired(st, mode, input); })
-          ->Arg(32)->Arg(256)->Arg(1024)->MinTime(2.0);
+          ->Arg(32)
+          ->Arg(256)
+          ->Arg(1024)
+          ->MinTime(2.0);
     }
     benchmark::RegisterBenchmark(("BareNoFlush/" + std::string(m.name) + "/SilenceAfterLoud").c_str(),
                                  [mode = m.mode](benchmark::State& st) { Bare(st, mode, kSilenceAfterLoud, false); })
-        ->Arg(256)->ComputeStatistics("min", Least);
+        ->Arg(256)
+        ->ComputeStatistics("min", Least);
   }
 }
 
@@ -561,7 +623,8 @@ void RegisterAll()
 
 int main(int argc, char** argv)
 {
-  if (DigiLoad() != DIGI_OK) {
+  if (DigiLoad() != DIGI_OK)
+  {
     std::fprintf(stderr, "audio_bench: the plug-in library did not load\n");
     return 1;
   }

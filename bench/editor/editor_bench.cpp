@@ -35,8 +35,7 @@ class BackBufferCopy
 public:
   explicit BackBufferCopy(LICE_IBitmap* back)
     : back(back), bytes(sizeof(LICE_pixel) * back->getRowSpan() * back->getHeight()), screen(bytes)
-  {
-  }
+  {}
   void Run()
   {
     std::memcpy(screen.data(), back->getBits(), bytes);
@@ -99,7 +98,12 @@ void BM_Paired(benchmark::State& state)
 {
   using Clock = std::chrono::steady_clock;
   constexpr int kPaths = 3;
-  enum Path { kCopy, kRedraw, kTick };
+  enum Path
+  {
+    kCopy,
+    kRedraw,
+    kTick
+  };
   EditorLayout& layout = Editor();
   BackBufferCopy copy(layout.surface->GetDrawBitmap());
   std::vector<double> ns[kPaths], redrawRatio, tickRatio;

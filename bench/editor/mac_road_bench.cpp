@@ -73,7 +73,10 @@ EditorLayout& TestSurfaceEditor()
   return layout;
 }
 
-double MeterValue(int i) { return 0.25 + 0.5 * ((i % 100) / 100.0); }
+double MeterValue(int i)
+{
+  return 0.25 + 0.5 * ((i % 100) / 100.0);
+}
 
 template <class Step>
 double Seconds(Step step)
@@ -87,10 +90,8 @@ double Seconds(Step step)
 struct BackBufferCopy
 {
   explicit BackBufferCopy(LICE_IBitmap* back)
-    : back(back), bytes(static_cast<size_t>(back->getRowSpan()) * back->getHeight() * sizeof(LICE_pixel)),
-      screen(bytes)
-  {
-  }
+    : back(back), bytes(static_cast<size_t>(back->getRowSpan()) * back->getHeight() * sizeof(LICE_pixel)), screen(bytes)
+  {}
   double Seconds()
   {
     return ::Seconds([&](int) {

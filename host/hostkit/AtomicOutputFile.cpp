@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr mode_t kOutputMode = 0644;
 
@@ -34,7 +35,8 @@ bool AtomicOutputFile::open()
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) {
+  if (fd < 0)
+  {
     message = describeErrno("cannot create a file beside", destination);
     return false;
   }
@@ -47,11 +49,13 @@ bool AtomicOutputFile::open()
 
 bool AtomicOutputFile::commit()
 {
-  if (temporary.empty()) {
+  if (temporary.empty())
+  {
     message = "nothing was written for " + destination;
     return false;
   }
-  if (std::rename(temporary.c_str(), destination.c_str()) != 0) {
+  if (std::rename(temporary.c_str(), destination.c_str()) != 0)
+  {
     message = describeErrno("cannot write", destination);
     discard();
     return false;
@@ -63,7 +67,8 @@ bool AtomicOutputFile::commit()
 
 void AtomicOutputFile::discard()
 {
-  if (!temporary.empty() && !committed) {
+  if (!temporary.empty() && !committed)
+  {
     std::remove(temporary.c_str());
   }
   temporary.clear();

@@ -2,8 +2,7 @@
 
 AudioBuffer::AudioBuffer(int channels, size_t frames, int sampleRate)
   : data(static_cast<size_t>(channels), std::vector<float>(frames, 0.0f)), rate(sampleRate)
-{
-}
+{}
 
 double AudioBuffer::seconds() const
 {

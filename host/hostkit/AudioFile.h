@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace AudioFile {
+namespace AudioFile
+{
 
 // Reads a mono or stereo file at its own sample rate; false with a message otherwise.
 bool read(const std::string& path, AudioBuffer& buffer, std::string& error);

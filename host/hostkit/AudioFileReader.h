@@ -31,7 +31,7 @@ private:
   void checkPromisedLength();
 
   std::string path;
-  SF_INFO info {};
+  SF_INFO info{};
   SndfilePtr file;
   std::vector<float> interleaved;
   std::string cutShort;

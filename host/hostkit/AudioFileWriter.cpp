@@ -4,12 +4,13 @@
 
 bool AudioFileWriter::open(const std::string& filePath, int channels, int sampleRate, std::string& error)
 {
-  SF_INFO info {};
+  SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   file.reset(sf_open(filePath.c_str(), SFM_WRITE, &info));
-  if (!file) {
+  if (!file)
+  {
     error = "cannot write " + filePath + ": " + sf_strerror(nullptr);
     return false;
   }
@@ -22,20 +23,25 @@ bool AudioFileWriter::open(const std::string& filePath, int channels, int sample
 
 bool AudioFileWriter::write(const float* const* channels, size_t frames, std::string& error)
 {
-  if (!file) {
+  if (!file)
+  {
     error = "cannot write " + path + ": the file is not open";
     return false;
   }
   const size_t stride = static_cast<size_t>(width);
-  for (size_t done = 0; done < frames;) {
+  for (size_t done = 0; done < frames;)
+  {
     const size_t count = std::min(kChunkFrames, frames - done);
-    for (size_t frame = 0; frame < count; ++frame) {
-      for (size_t c = 0; c < stride; ++c) {
+    for (size_t frame = 0; frame < count; ++frame)
+    {
+      for (size_t c = 0; c < stride; ++c)
+      {
         interleaved[frame * stride + c] = channels[c][done + frame];
       }
     }
     if (sf_writef_float(file.get(), interleaved.data(), static_cast<sf_count_t>(count)) !=
-        static_cast<sf_count_t>(count)) {
+        static_cast<sf_count_t>(count))
+    {
       error = "cannot write " + path + ": " + sf_strerror(file.get());
       return false;
     }
@@ -46,11 +52,13 @@ bool AudioFileWriter::write(const float* const* channels, size_t frames, std::st
 
 bool AudioFileWriter::close(std::string& error)
 {
-  if (!file) {
+  if (!file)
+  {
     error = "cannot finish " + path + ": the file is not open";
     return false;
   }
-  if (sf_close(file.release()) != 0) {
+  if (sf_close(file.release()) != 0)
+  {
     error = "cannot finish " + path;
     return false;
   }

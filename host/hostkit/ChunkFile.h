@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace ChunkFile {
+namespace ChunkFile
+{
 
 // Largest file taken as a chunk, far above any settings record.
 constexpr size_t kMaxRecordBytes = 1 << 20;

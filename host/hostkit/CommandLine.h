@@ -44,7 +44,8 @@ struct CommandLineResult
   HostOptions options;
 };
 
-namespace CommandLine {
+namespace CommandLine
+{
 
 constexpr int kDefaultBlockSize = 512;
 constexpr int kMaxBlockSize = 8192;

@@ -8,18 +8,21 @@
 #include <iomanip>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 std::string lowerCase(std::string text)
 {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 std::string trimmed(const std::string& text)
 {
   const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) {
+  if (first == std::string::npos)
+  {
     return std::string();
   }
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -27,7 +30,8 @@ std::string trimmed(const std::string& text)
 
 bool parseNumber(const std::string& text, double& number)
 {
-  if (text.empty()) {
+  if (text.empty())
+  {
     return false;
   }
   char* end = nullptr;
@@ -46,8 +50,10 @@ std::string formatNumber(double number)
 bool choiceFor(const ControlDescription& control, const std::string& text, double& number)
 {
   const std::string wanted = lowerCase(text);
-  for (size_t i = 0; i < control.listTexts.size(); ++i) {
-    if (lowerCase(trimmed(control.listTexts[i])) == wanted) {
+  for (size_t i = 0; i < control.listTexts.size(); ++i)
+  {
+    if (lowerCase(trimmed(control.listTexts[i])) == wanted)
+    {
       number = static_cast<double>(i);
       return true;
     }
@@ -59,11 +65,13 @@ bool choiceFor(const ControlDescription& control, const std::string& text, doubl
 bool onOffFor(const std::string& text, double& number)
 {
   const std::string wanted = lowerCase(text);
-  if (wanted == "on" || wanted == "1" || wanted == "true") {
+  if (wanted == "on" || wanted == "1" || wanted == "true")
+  {
     number = 1.0;
     return true;
   }
-  if (wanted == "off" || wanted == "0" || wanted == "false") {
+  if (wanted == "off" || wanted == "0" || wanted == "false")
+  {
     number = 0.0;
     return true;
   }
@@ -72,15 +80,18 @@ bool onOffFor(const std::string& text, double& number)
 
 bool rangedNumberFor(const ControlDescription& control, const std::string& text, double& number, std::string& error)
 {
-  if (!parseNumber(text, number)) {
+  if (!parseNumber(text, number))
+  {
     error = "'" + text + "' is not a number";
     return false;
   }
-  if (number < control.info.minimum || number > control.info.maximum) {
+  if (number < control.info.minimum || number > control.info.maximum)
+  {
     error = formatNumber(number) + " is out of range: " + ControlSettings::describeRange(control);
     return false;
   }
-  if (control.info.kind == DIGI_CONTROL_DISCRETE && number != std::floor(number)) {
+  if (control.info.kind == DIGI_CONTROL_DISCRETE && number != std::floor(number))
+  {
     error = formatNumber(number) + " is not a whole number";
     return false;
   }
@@ -93,8 +104,10 @@ int decimalsOf(double step)
   constexpr int kMostDecimals = 6;
   constexpr double kTolerance = 1e-9;
   double scaled = std::fabs(step);
-  for (int decimals = 0; decimals < kMostDecimals; ++decimals, scaled *= 10.0) {
-    if (std::fabs(scaled - std::round(scaled)) < kTolerance * std::max(1.0, scaled)) {
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals, scaled *= 10.0)
+  {
+    if (std::fabs(scaled - std::round(scaled)) < kTolerance * std::max(1.0, scaled))
+    {
       return decimals;
     }
   }
@@ -103,30 +116,31 @@ int decimalsOf(double step)
 
 }  // namespace
 
-namespace ControlSettings {
+namespace ControlSettings
+{
 
 bool numberFor(const ControlDescription& control, const std::string& rawText, double& number, std::string& error)
 {
   const std::string text = trimmed(rawText);
-  switch (control.info.kind) {
+  switch (control.info.kind)
+  {
   case DIGI_CONTROL_LIST:
-    if (!choiceFor(control, text, number)) {
+    if (!choiceFor(control, text, number))
+    {
       error = "'" + text + "' is not one of " + describeRange(control);
       return false;
     }
     return true;
   case DIGI_CONTROL_ON_OFF:
-    if (!onOffFor(text, number)) {
+    if (!onOffFor(text, number))
+    {
       error = "'" + text + "' is neither on nor off";
       return false;
     }
     return true;
   case DIGI_CONTROL_DISCRETE:
-  case DIGI_CONTROL_LINEAR:
-    return rangedNumberFor(control, text, number, error);
-  default:
-    error = "the control cannot be set";
-    return false;
+  case DIGI_CONTROL_LINEAR: return rangedNumberFor(control, text, number, error);
+  default: error = "the control cannot be set"; return false;
   }
 }
 
@@ -135,25 +149,29 @@ bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>
 {
   const std::vector<ControlDescription> controls = instance.controls();
   std::vector<ControlSetting> result;
-  for (const ParameterSetting& setting : settings) {
+  for (const ParameterSetting& setting : settings)
+  {
     const int32_t number = instance.findControl(trimmed(setting.name));
     const auto control = std::find_if(controls.begin(), controls.end(),
                                       [number](const ControlDescription& c) { return c.number == number; });
-    if (number == 0 || control == controls.end()) {
-      error = "unknown parameter '" + setting.name + "' (" + CommandLine::kProgramName +
-              " --list-parameters shows them)";
+    if (number == 0 || control == controls.end())
+    {
+      error =
+          "unknown parameter '" + setting.name + "' (" + CommandLine::kProgramName + " --list-parameters shows them)";
       return false;
     }
     double value = 0.0;
     std::string reason;
-    if (!numberFor(*control, setting.value, value, reason)) {
+    if (!numberFor(*control, setting.value, value, reason))
+    {
       error = "cannot set " + control->name() + ": " + reason;
       return false;
     }
-    ControlSetting converted {number, 0};
+    ControlSetting converted{number, 0};
     const DigiEntryPoints& e = instance.library().entry();
     const int32_t code = e.controlValueFromNumber(instance.handle(), number, value, &converted.value);
-    if (code != DIGI_OK) {
+    if (code != DIGI_OK)
+    {
       error = "cannot set " + control->name() + ": " + instance.library().describe(code);
       return false;
     }
@@ -167,9 +185,11 @@ std::string describeDefault(const PlugInInstance& instance, const ControlDescrip
 {
   std::string text;
   std::string unit;
-  if (instance.display(control.number, control.info.defaultValue, text, unit)) {
+  if (instance.display(control.number, control.info.defaultValue, text, unit))
+  {
     text = trimmed(text);
-    if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF) {
+    if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF)
+    {
       return "\"" + text + "\"";
     }
     return unit.empty() ? text : text + " " + trimmed(unit);
@@ -177,14 +197,17 @@ std::string describeDefault(const PlugInInstance& instance, const ControlDescrip
   double number = 0.0;
   const int32_t code = instance.library().entry().numberFromControlValue(instance.handle(), control.number,
                                                                          control.info.defaultValue, &number);
-  if (code != DIGI_OK) {
+  if (code != DIGI_OK)
+  {
     return "unknown";
   }
-  if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF) {
+  if (control.info.kind == DIGI_CONTROL_LIST || control.info.kind == DIGI_CONTROL_ON_OFF)
+  {
     const size_t index = static_cast<size_t>(std::max(number, 0.0));
     return index < control.listTexts.size() ? "\"" + trimmed(control.listTexts[index]) + "\"" : formatNumber(number);
   }
-  if (control.info.kind == DIGI_CONTROL_LINEAR) {
+  if (control.info.kind == DIGI_CONTROL_LINEAR)
+  {
     std::ostringstream text;
     text << std::fixed << std::setprecision(decimalsOf(control.info.step)) << number;
     return text.str();
@@ -201,18 +224,19 @@ std::string describeUnit(const PlugInInstance& instance, const ControlDescriptio
 
 std::string describeRange(const ControlDescription& control)
 {
-  switch (control.info.kind) {
-  case DIGI_CONTROL_LIST: {
+  switch (control.info.kind)
+  {
+  case DIGI_CONTROL_LIST:
+  {
     std::string choices;
-    for (const std::string& text : control.listTexts) {
+    for (const std::string& text : control.listTexts)
+    {
       choices += (choices.empty() ? "" : ", ") + ("\"" + trimmed(text) + "\"");
     }
     return choices;
   }
-  case DIGI_CONTROL_ON_OFF:
-    return "on, off";
-  default:
-    return formatNumber(control.info.minimum) + " to " + formatNumber(control.info.maximum);
+  case DIGI_CONTROL_ON_OFF: return "on, off";
+  default: return formatNumber(control.info.minimum) + " to " + formatNumber(control.info.maximum);
   }
 }
 

@@ -16,7 +16,8 @@ struct ControlSetting
   int32_t value = 0;
 };
 
-namespace ControlSettings {
+namespace ControlSettings
+{
 
 // Checks every setting before any is applied; false with a message for the first bad one.
 bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>& settings,

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // The loop runs in slices this long while it waits for a paint: one tick of a 60 Hz timer.
 constexpr double kLoopSliceSeconds = 1.0 / 60.0;
@@ -30,15 +31,17 @@ bool EditorWindow::open(const EditorWindowOptions& options, std::string& error)
 {
   close();
   const DigiEntryPoints& e = instance.library().entry();
-  DigiRect rect {};
+  DigiRect rect{};
   const int32_t result = e.getViewRect(instance.handle(), &rect);
-  if (result != DIGI_OK) {
+  if (result != DIGI_OK)
+  {
     error = "the plug-in gave no editor area: " + instance.library().describe(result);
     return false;
   }
-  const int64_t width = int64_t {rect.right} - rect.left;
-  const int64_t height = int64_t {rect.bottom} - rect.top;
-  if (!fitsAWindow(width, height)) {
+  const int64_t width = int64_t{rect.right} - rect.left;
+  const int64_t height = int64_t{rect.bottom} - rect.top;
+  if (!fitsAWindow(width, height))
+  {
     error = "the plug-in's editor area cannot be a window: " + std::to_string(width) + " x " + std::to_string(height) +
             " points";
     return false;
@@ -49,12 +52,14 @@ bool EditorWindow::open(const EditorWindowOptions& options, std::string& error)
   spec.composited = options.composited;
   spec.backingScale = options.backingScale;
   WindowRef made = macos::CreateHostWindow(spec);
-  if (!made) {
+  if (!made)
+  {
     error = "the window system made no window for the editor";
     return false;
   }
   const int32_t opened = e.setViewPort(instance.handle(), GetWindowPort(made));
-  if (opened != DIGI_OK) {
+  if (opened != DIGI_OK)
+  {
     DisposeWindow(made);
     error = "the plug-in did not open its editor: " + instance.library().describe(opened);
     return false;
@@ -66,7 +71,8 @@ bool EditorWindow::open(const EditorWindowOptions& options, std::string& error)
 
 void EditorWindow::close()
 {
-  if (!window) {
+  if (!window)
+  {
     return;
   }
   instance.library().entry().setViewPort(instance.handle(), nullptr);
@@ -82,7 +88,8 @@ void EditorWindow::runEventLoop(double seconds)
 bool EditorWindow::requestDraw(std::string& error) const
 {
   const int32_t result = instance.library().entry().drawView(instance.handle(), &area);
-  if (result != DIGI_OK) {
+  if (result != DIGI_OK)
+  {
     error = "the editor refused to draw: " + instance.library().describe(result);
     return false;
   }
@@ -95,12 +102,15 @@ bool EditorWindow::paintCurrentState(std::string& error) const
 {
   macos::RunUntilIdle();
   const long before = paintCount();
-  if (!requestDraw(error)) {
+  if (!requestDraw(error))
+  {
     return false;
   }
   const EventTime began = macos::ClockNow();
-  while (paintCount() == before) {
-    if (macos::ClockNow() - began > kPaintLimitSeconds) {
+  while (paintCount() == before)
+  {
+    if (macos::ClockNow() - began > kPaintLimitSeconds)
+    {
       error = "the editor did not paint within " + std::to_string(kPaintLimitSeconds) + " seconds of its timer";
       return false;
     }
@@ -116,7 +126,8 @@ long EditorWindow::paintCount() const
 
 bool EditorWindow::writePNG(const std::string& path, std::string& error) const
 {
-  if (!macos::WriteWindowPNG(window, path)) {
+  if (!macos::WriteWindowPNG(window, path))
+  {
     error = "cannot write the editor's picture " + path;
     return false;
   }

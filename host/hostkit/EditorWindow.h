@@ -56,5 +56,5 @@ public:
 private:
   const PlugInInstance& instance;
   OpaqueWindowPtr* window = nullptr;
-  DigiRect area {};
+  DigiRect area{};
 };

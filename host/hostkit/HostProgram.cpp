@@ -20,7 +20,8 @@
 #include <functional>
 #include <iomanip>
 
-namespace {
+namespace
+{
 
 constexpr int kOutputChannels = 2;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
@@ -35,8 +36,7 @@ class Run
 public:
   Run(const HostOptions& runOptions, std::ostream& output, std::ostream& errors)
     : options(runOptions), out(output), err(errors)
-  {
-  }
+  {}
 
   bool listParameters();
   bool demo();
@@ -87,12 +87,14 @@ bool Run::loadLibrary()
 
 bool Run::createInstance(PlugInInstance& instance, int sampleRate)
 {
-  if (!instance.create(sampleRate, options.blockSize, message)) {
+  if (!instance.create(sampleRate, options.blockSize, message))
+  {
     return false;
   }
   int32_t largest = 0;
   library.entry().getMaxBlockSize(instance.handle(), &largest);
-  if (largest < options.blockSize) {
+  if (largest < options.blockSize)
+  {
     return fail("bad block size " + std::to_string(options.blockSize) + ": the plug-in library renders at most " +
                 std::to_string(largest) + " frames per block");
   }
@@ -103,14 +105,18 @@ bool Run::configure(PlugInInstance& instance, const std::vector<ParameterSetting
                     const std::vector<uint8_t>* chunk, bool bypass)
 {
   std::vector<ControlSetting> resolved;
-  if (!ControlSettings::resolve(instance, settings, resolved, message)) {
+  if (!ControlSettings::resolve(instance, settings, resolved, message))
+  {
     return false;
   }
-  if (chunk && !instance.restoreChunk(*chunk, message)) {
+  if (chunk && !instance.restoreChunk(*chunk, message))
+  {
     return false;
   }
-  for (const ControlSetting& setting : resolved) {
-    if (!instance.automate(setting.control, setting.value, message)) {
+  for (const ControlSetting& setting : resolved)
+  {
+    if (!instance.automate(setting.control, setting.value, message))
+    {
       return false;
     }
   }
@@ -127,23 +133,27 @@ bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWr
   ProgressDisplay progress = ProgressDisplay::forStderr("Rendering " + label, renderer.totalSeconds());
   const auto began = std::chrono::steady_clock::now();
   const auto waitForBlocks = [&] {
-    if (!editor) {
+    if (!editor)
+    {
       return renderer.waitFor(kProgressInterval);
     }
     EditorWindow::runEventLoop(std::chrono::duration<double>(kProgressInterval).count());
     return renderer.isFinished();
   };
   renderer.start();
-  while (!waitForBlocks()) {
+  while (!waitForBlocks())
+  {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     progress.update(renderer.secondsDone(), elapsed.count());
   }
   const int32_t result = renderer.wait();
   progress.finish();
-  if (!renderer.streamError().empty()) {
+  if (!renderer.streamError().empty())
+  {
     return fail(renderer.streamError());
   }
-  if (result != DIGI_OK) {
+  if (result != DIGI_OK)
+  {
     return fail("rendering " + label + " failed: " + library.describe(result));
   }
   return output.close(message);
@@ -182,7 +192,8 @@ bool Run::stageEditorPicture(const std::string& path, const EditorWindow& editor
 bool Run::stageChunk(const std::string& path, const PlugInInstance& instance)
 {
   std::vector<uint8_t> record;
-  if (!instance.saveChunk(record, message)) {
+  if (!instance.saveChunk(record, message))
+  {
     return false;
   }
   const AtomicOutputFile* file = outputs.stage(path, message);
@@ -191,10 +202,12 @@ bool Run::stageChunk(const std::string& path, const PlugInInstance& instance)
 
 bool Run::commit()
 {
-  if (!outputs.commitAll(message)) {
+  if (!outputs.commitAll(message))
+  {
     return false;
   }
-  for (const std::string& path : outputs.destinations()) {
+  for (const std::string& path : outputs.destinations())
+  {
     out << "wrote " << path << "\n";
   }
   return true;
@@ -203,11 +216,14 @@ bool Run::commit()
 bool Run::listParameters()
 {
   PlugInInstance instance(library);
-  if (!loadLibrary() || !createInstance(instance, TestSignal::kDefaultSampleRate)) {
+  if (!loadLibrary() || !createInstance(instance, TestSignal::kDefaultSampleRate))
+  {
     return false;
   }
-  for (const ControlDescription& control : instance.controls()) {
-    if (control.number < PlugInInstance::kFirstParameterControl) {
+  for (const ControlDescription& control : instance.controls())
+  {
+    if (control.number < PlugInInstance::kFirstParameterControl)
+    {
       continue;
     }
     const std::string unit = ControlSettings::describeUnit(instance, control);
@@ -222,11 +238,14 @@ void Run::reportSections(const std::string& mode, const TestSignal& signal, cons
 {
   out << mode << " mode, at the end of each section: meter reading (0..1), correlation (-1..+1)\n";
   const double rate = signal.audio().sampleRate();
-  for (const TestSignalSection& section : signal.sections()) {
+  for (const TestSignalSection& section : signal.sections())
+  {
     const double end = static_cast<double>(section.firstFrame + section.frames) / rate;
     MeterReading last;
-    for (const MeterReading& r : meter.readings()) {
-      if (r.seconds <= end) {
+    for (const MeterReading& r : meter.readings())
+    {
+      if (r.seconds <= end)
+      {
         last = r;
       }
     }
@@ -242,12 +261,15 @@ bool Run::inOutputFolder(const std::function<bool()>& body)
 {
   std::error_code failure;
   const bool madeFolder = !options.outputDir.empty() && std::filesystem::create_directories(options.outputDir, failure);
-  if (failure) {
+  if (failure)
+  {
     return fail("cannot make the output folder " + options.outputDir + ": " + failure.message());
   }
-  if (!body()) {
+  if (!body())
+  {
     outputs = StagedOutputs();
-    if (madeFolder) {
+    if (madeFolder)
+    {
       std::filesystem::remove(options.outputDir, failure);
     }
     return false;
@@ -264,11 +286,14 @@ bool Run::renderDemo()
 {
   const TestSignal signal;
   const std::string folder = options.outputDir + "/";
-  if (!stageAudio(folder + "test-signal.wav", signal.audio())) {
+  if (!stageAudio(folder + "test-signal.wav", signal.audio()))
+  {
     return false;
   }
-  for (const char* mode : kDemoModes) {
-    if (!renderMode(signal, mode)) {
+  for (const char* mode : kDemoModes)
+  {
+    if (!renderMode(signal, mode))
+    {
       return false;
     }
   }
@@ -284,13 +309,15 @@ bool Run::renderMode(const TestSignal& signal, const char* mode)
   const std::string folder = options.outputDir + "/";
   PlugInInstance instance(library);
   EditorWindow editor(instance);
-  const EditorWindowOptions window {options.editorScale, options.editorCompositing};
+  const EditorWindowOptions window{options.editorScale, options.editorCompositing};
   if (!createInstance(instance, signal.audio().sampleRate()) || !editor.open(window, message) ||
-      !configure(instance, {{kModeControlName, mode}}, nullptr, false)) {
+      !configure(instance, {{kModeControlName, mode}}, nullptr, false))
+  {
     return false;
   }
   std::string name = mode;
-  for (char& c : name) {
+  for (char& c : name)
+  {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   BufferSource input(signal.audio());
@@ -298,7 +325,8 @@ bool Run::renderMode(const TestSignal& signal, const char* mode)
   MeterTrace meter;
   if (!stageAudioWriter(folder + name + ".wav", signal.audio().sampleRate(), processed) ||
       !render(instance, input, processed, &meter, name, &editor) || !stageMeter(folder + name + "-meter.csv", meter) ||
-      !editor.paintCurrentState(message) || !stageEditorPicture(folder + name + "-editor.png", editor)) {
+      !editor.paintCurrentState(message) || !stageEditorPicture(folder + name + "-editor.png", editor))
+  {
     return false;
   }
   editor.close();
@@ -318,26 +346,31 @@ bool Run::renderFileInto()
   AudioFileReader input;
   std::vector<uint8_t> chunk;
   if (!input.open(options.inputPath, message) ||
-      (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary()) {
+      (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
+  {
     return false;
   }
-  if (!input.shortfall().empty()) {
+  if (!input.shortfall().empty())
+  {
     err << CommandLine::kProgramName << ": warning: " << input.shortfall() << "\n";
   }
   PlugInInstance instance(library);
   if (!createInstance(instance, input.sampleRate()) ||
-      !configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, options.bypass)) {
+      !configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, options.bypass))
+  {
     return false;
   }
   AudioFileWriter processed;
   MeterTrace meter;
   const bool traced = !options.meterCsvPath.empty();
   if (!stageAudioWriter(options.outputPath, input.sampleRate(), processed) ||
-      (traced && !stageMeterStream(options.meterCsvPath, meter))) {
+      (traced && !stageMeterStream(options.meterCsvPath, meter)))
+  {
     return false;
   }
   if (!render(instance, input, processed, traced ? &meter : nullptr, options.inputPath) ||
-      (traced && !meter.finishStream(message))) {
+      (traced && !meter.finishStream(message)))
+  {
     return false;
   }
   return (options.saveChunkPath.empty() || stageChunk(options.saveChunkPath, instance)) && commit();
@@ -346,7 +379,8 @@ bool Run::renderFileInto()
 bool Run::chunkOnly()
 {
   std::vector<uint8_t> chunk;
-  if ((!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary()) {
+  if ((!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
+  {
     return false;
   }
   PlugInInstance instance(library);
@@ -357,33 +391,28 @@ bool Run::chunkOnly()
 
 }  // namespace
 
-namespace HostProgram {
+namespace HostProgram
+{
 
 int run(const HostOptions& options, std::ostream& out, std::ostream& err)
 {
-  if (options.job == HostJob::Help) {
+  if (options.job == HostJob::Help)
+  {
     out << CommandLine::usage();
     return kExitSuccess;
   }
   Run job(options, out, err);
   bool ok = false;
-  switch (options.job) {
-  case HostJob::ListParameters:
-    ok = job.listParameters();
-    break;
-  case HostJob::Demo:
-    ok = job.demo();
-    break;
-  case HostJob::RenderFile:
-    ok = job.renderFile();
-    break;
-  case HostJob::ChunkOnly:
-    ok = job.chunkOnly();
-    break;
-  case HostJob::Help:
-    break;
+  switch (options.job)
+  {
+  case HostJob::ListParameters: ok = job.listParameters(); break;
+  case HostJob::Demo: ok = job.demo(); break;
+  case HostJob::RenderFile: ok = job.renderFile(); break;
+  case HostJob::ChunkOnly: ok = job.chunkOnly(); break;
+  case HostJob::Help: break;
   }
-  if (!ok) {
+  if (!ok)
+  {
     err << CommandLine::kProgramName << ": " << job.error() << "\n";
     return kExitFailure;
   }

@@ -6,7 +6,8 @@
 
 #include <ostream>
 
-namespace HostProgram {
+namespace HostProgram
+{
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;

@@ -2,7 +2,8 @@
 
 #include <fstream>
 
-namespace {
+namespace
+{
 
 constexpr size_t kSpareReadings = 16;
 constexpr size_t kCsvLineBytes = 96;
@@ -28,19 +29,22 @@ void MeterTrace::reserveFor(double totalSeconds)
 
 void MeterTrace::add(double seconds, double meterReading)
 {
-  if (anyKept && seconds - lastKeptSeconds < interval * (1.0 - kIntervalTolerance)) {
+  if (anyKept && seconds - lastKeptSeconds < interval * (1.0 - kIntervalTolerance))
+  {
     return;
   }
   anyKept = true;
   lastKeptSeconds = seconds;
-  const MeterReading reading {seconds, meterReading};
-  if (!stream) {
+  const MeterReading reading{seconds, meterReading};
+  if (!stream)
+  {
     kept.push_back(reading);
     return;
   }
   char line[kCsvLineBytes];
   const int length = formatLine(reading, line);
-  if (std::fwrite(line, 1, static_cast<size_t>(length), stream.get()) != static_cast<size_t>(length)) {
+  if (std::fwrite(line, 1, static_cast<size_t>(length), stream.get()) != static_cast<size_t>(length))
+  {
     streamFailed = true;
   }
 }
@@ -49,7 +53,8 @@ std::string MeterTrace::csv() const
 {
   std::string text = kCsvHeader;
   char line[kCsvLineBytes];
-  for (const MeterReading& reading : kept) {
+  for (const MeterReading& reading : kept)
+  {
     formatLine(reading, line);
     text += line;
   }
@@ -61,7 +66,8 @@ bool MeterTrace::write(const std::string& path, std::string& error) const
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << csv();
   file.close();
-  if (!file) {
+  if (!file)
+  {
     error = "cannot write " + path;
     return false;
   }
@@ -73,7 +79,8 @@ bool MeterTrace::streamTo(const std::string& path, std::string& error)
   stream.reset(std::fopen(path.c_str(), "wb"));
   streamPath = path;
   streamFailed = false;
-  if (!stream || std::fputs(kCsvHeader, stream.get()) < 0) {
+  if (!stream || std::fputs(kCsvHeader, stream.get()) < 0)
+  {
     stream.reset();
     error = "cannot write " + path;
     return false;
@@ -84,7 +91,8 @@ bool MeterTrace::streamTo(const std::string& path, std::string& error)
 bool MeterTrace::finishStream(std::string& error)
 {
   const bool closed = stream && std::fclose(stream.release()) == 0;
-  if (!closed || streamFailed) {
+  if (!closed || streamFailed)
+  {
     error = "cannot write " + streamPath;
     return false;
   }

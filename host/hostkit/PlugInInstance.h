@@ -11,7 +11,7 @@
 struct ControlDescription
 {
   int32_t number = 0;
-  DigiControlInfo info {};
+  DigiControlInfo info{};
   std::vector<std::string> listTexts;
 
   // The first line of the control's name (the longest form).
@@ -29,8 +29,7 @@ public:
   PlugInInstance(const PlugInInstance&) = delete;
   PlugInInstance& operator=(const PlugInInstance&) = delete;
 
-  bool create(int32_t sampleRate, int32_t maxBlockSize, std::string& error, int32_t effectType = 0,
-              int32_t flags = 0);
+  bool create(int32_t sampleRate, int32_t maxBlockSize, std::string& error, int32_t effectType = 0, int32_t flags = 0);
   bool isCreated() const { return created; }
   int32_t handle() const { return instance; }
   const PlugInLibrary& library() const { return lib; }

@@ -3,7 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 constexpr const char* kModuleInBundle = "/Contents/MacOS/Quorlin.so";
 
@@ -11,7 +12,8 @@ template <typename Function>
 bool lookUp(void* module, const char* name, Function& function, std::string& error)
 {
   function = reinterpret_cast<Function>(dlsym(module, name));
-  if (!function) {
+  if (!function)
+  {
     error = std::string("the plug-in module has no entry point ") + name;
     return false;
   }
@@ -20,7 +22,8 @@ bool lookUp(void* module, const char* name, Function& function, std::string& err
 
 bool isFolder(const std::string& path)
 {
-  struct stat info {};
+  struct stat info
+  {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -41,17 +44,20 @@ bool PlugInLibrary::load(const std::string& bundlePath, std::string& error)
   close();
   const std::string path = modulePath(bundlePath);
   module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
+  if (!module)
+  {
     const char* reason = dlerror();
     error = "cannot load the plug-in bundle " + bundlePath + ": " + (reason ? reason : "unknown reason");
     return false;
   }
-  if (!findEntryPoints(error)) {
+  if (!findEntryPoints(error))
+  {
     close();
     return false;
   }
   const int32_t result = entryPoints.load();
-  if (result != DIGI_OK) {
+  if (result != DIGI_OK)
+  {
     error = "the plug-in library did not load: " + describe(result);
     close();
     return false;
@@ -91,20 +97,21 @@ bool PlugInLibrary::findEntryPoints(std::string& error)
          lookUp(module, "DigiGetChunkSize", e.getChunkSize, error) &&
          lookUp(module, "DigiGetChunk", e.getChunk, error) && lookUp(module, "DigiSetChunk", e.setChunk, error) &&
          lookUp(module, "DigiCompareChunk", e.compareChunk, error) &&
-         lookUp(module, "DigiGetChangeCount", e.getChangeCount, error) &&
-         lookUp(module, "DigiIdle", e.idle, error) && lookUp(module, "DigiGetViewRect", e.getViewRect, error) &&
-         lookUp(module, "DigiSetViewPort", e.setViewPort, error) &&
-         lookUp(module, "DigiDrawView", e.drawView, error) &&
+         lookUp(module, "DigiGetChangeCount", e.getChangeCount, error) && lookUp(module, "DigiIdle", e.idle, error) &&
+         lookUp(module, "DigiGetViewRect", e.getViewRect, error) &&
+         lookUp(module, "DigiSetViewPort", e.setViewPort, error) && lookUp(module, "DigiDrawView", e.drawView, error) &&
          lookUp(module, "DigiGetMeterReading", e.getMeterReading, error);
 }
 
 void PlugInLibrary::close()
 {
-  if (loaded) {
+  if (loaded)
+  {
     entryPoints.unload();
     loaded = false;
   }
-  if (module) {
+  if (module)
+  {
     dlclose(module);
     module = nullptr;
   }

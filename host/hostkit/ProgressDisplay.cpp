@@ -4,7 +4,8 @@
 #include <unistd.h>
 #include <utility>
 
-namespace {
+namespace
+{
 
 constexpr size_t kLineBytes = 160;
 // Below this much wall time the speed says nothing yet.
@@ -14,8 +15,7 @@ constexpr double kShortestTimedSeconds = 0.05;
 
 ProgressDisplay::ProgressDisplay(std::FILE* output, bool isEnabled, std::string text, double totalSeconds)
   : stream(output), enabled(isEnabled), label(std::move(text)), total(totalSeconds)
-{
-}
+{}
 
 ProgressDisplay::~ProgressDisplay()
 {
@@ -33,20 +33,22 @@ std::string ProgressDisplay::line(double secondsDone, double elapsedSeconds) con
   const int percent = total > 0.0 ? static_cast<int>(done / total * 100.0) : 100;
   char text[kLineBytes];
   int length = std::snprintf(text, sizeof text, "%s: %.1f of %.1f s (%d%%)", label.c_str(), done, total, percent);
-  if (elapsedSeconds >= kShortestTimedSeconds && length >= 0 && static_cast<size_t>(length) < sizeof text) {
-    std::snprintf(text + length, sizeof text - static_cast<size_t>(length), ", %.1fx real time",
-                  done / elapsedSeconds);
+  if (elapsedSeconds >= kShortestTimedSeconds && length >= 0 && static_cast<size_t>(length) < sizeof text)
+  {
+    std::snprintf(text + length, sizeof text - static_cast<size_t>(length), ", %.1fx real time", done / elapsedSeconds);
   }
   return text;
 }
 
 void ProgressDisplay::update(double secondsDone, double elapsedSeconds)
 {
-  if (!enabled) {
+  if (!enabled)
+  {
     return;
   }
   const std::string text = line(secondsDone, elapsedSeconds);
-  if (text == shown) {
+  if (text == shown)
+  {
     return;
   }
   const size_t blanks = shown.size() > text.size() ? shown.size() - text.size() : 0;
@@ -57,7 +59,8 @@ void ProgressDisplay::update(double secondsDone, double elapsedSeconds)
 
 void ProgressDisplay::finish()
 {
-  if (enabled && !shown.empty()) {
+  if (enabled && !shown.empty())
+  {
     std::fprintf(stream, "\r%*s\r", static_cast<int>(shown.size()), "");
     std::fflush(stream);
   }

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kMaxChannels = 2;
 
 }  // namespace
 
-RenderThread::RenderThread(const PlugInInstance& plugIn, AudioSource& source, AudioSink& sink, int outputs,
-                           int frames, MeterTrace* trace)
+RenderThread::RenderThread(const PlugInInstance& plugIn, AudioSource& source, AudioSink& sink, int outputs, int frames,
+                           MeterTrace* trace)
   : instance(plugIn), blockSize(static_cast<size_t>(std::max(frames, 1))), meter(trace), input(&source), output(&sink)
 {
   prepare(outputs);
@@ -17,13 +18,9 @@ RenderThread::RenderThread(const PlugInInstance& plugIn, AudioSource& source, Au
 
 RenderThread::RenderThread(const PlugInInstance& plugIn, const AudioBuffer& in, AudioBuffer& out, int frames,
                            MeterTrace* trace)
-  : instance(plugIn),
-    blockSize(static_cast<size_t>(std::max(frames, 1))),
-    meter(trace),
-    ownedSource(std::make_unique<BufferSource>(in, out.frames())),
-    ownedSink(std::make_unique<BufferSink>(out)),
-    input(ownedSource.get()),
-    output(ownedSink.get())
+  : instance(plugIn), blockSize(static_cast<size_t>(std::max(frames, 1))), meter(trace),
+    ownedSource(std::make_unique<BufferSource>(in, out.frames())), ownedSink(std::make_unique<BufferSink>(out)),
+    input(ownedSource.get()), output(ownedSink.get())
 {
   prepare(out.channels());
 }
@@ -35,14 +32,16 @@ void RenderThread::prepare(int outputs)
   outputChannels = std::min(outputs, kMaxChannels);
   inputBlock.assign(static_cast<size_t>(inputChannels), std::vector<float>(blockSize));
   outputBlock.assign(static_cast<size_t>(outputChannels), std::vector<float>(blockSize));
-  if (meter && input->sampleRate() > 0) {
+  if (meter && input->sampleRate() > 0)
+  {
     meter->reserveFor(totalSeconds());
   }
 }
 
 RenderThread::~RenderThread()
 {
-  if (thread.joinable()) {
+  if (thread.joinable())
+  {
     thread.join();
   }
 }
@@ -54,7 +53,8 @@ void RenderThread::start()
 
 int32_t RenderThread::wait()
 {
-  if (thread.joinable()) {
+  if (thread.joinable())
+  {
     thread.join();
   }
   return result;
@@ -105,29 +105,36 @@ int32_t RenderThread::renderAll()
   const size_t total = input->frames();
   float* in[kMaxChannels] = {};
   float* out[kMaxChannels] = {};
-  for (int c = 0; c < inputChannels; ++c) {
+  for (int c = 0; c < inputChannels; ++c)
+  {
     in[c] = inputBlock[static_cast<size_t>(c)].data();
   }
-  for (int c = 0; c < outputChannels; ++c) {
+  for (int c = 0; c < outputChannels; ++c)
+  {
     out[c] = outputBlock[static_cast<size_t>(c)].data();
   }
   int32_t status = DIGI_OK;
-  for (size_t position = 0; position < total && status == DIGI_OK;) {
+  for (size_t position = 0; position < total && status == DIGI_OK;)
+  {
     const size_t frames = std::min(blockSize, total - position);
-    if (!input->read(in, frames, ioError)) {
+    if (!input->read(in, frames, ioError))
+    {
       break;
     }
     // What the plug-in leaves unwritten comes out silent, not as the last block's samples.
-    for (int c = 0; c < outputChannels; ++c) {
+    for (int c = 0; c < outputChannels; ++c)
+    {
       std::fill_n(out[c], frames, 0.0f);
     }
     status = instance.render(in, out, static_cast<int32_t>(frames), inputChannels, outputChannels);
-    if (status == DIGI_OK && !output->write(out, frames, ioError)) {
+    if (status == DIGI_OK && !output->write(out, frames, ioError))
+    {
       break;
     }
     position += frames;
     framesDone.store(position, std::memory_order_relaxed);
-    if (meter) {
+    if (meter)
+    {
       meter->add(static_cast<double>(position) / input->sampleRate(), instance.meterReading());
     }
   }

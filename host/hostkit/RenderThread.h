@@ -23,8 +23,8 @@ class RenderThread
 {
 public:
   // Host main thread. The output sink takes outputChannels channels (1 or 2).
-  RenderThread(const PlugInInstance& instance, AudioSource& input, AudioSink& output, int outputChannels,
-               int blockSize, MeterTrace* meter = nullptr);
+  RenderThread(const PlugInInstance& instance, AudioSource& input, AudioSink& output, int outputChannels, int blockSize,
+               MeterTrace* meter = nullptr);
   // Audio held in memory; output must have the input's length, and its channel count is
   // the connected outputs.
   RenderThread(const PlugInInstance& instance, const AudioBuffer& input, AudioBuffer& output, int blockSize,
@@ -66,8 +66,8 @@ private:
   int outputChannels = 0;
   std::vector<std::vector<float>> inputBlock;
   std::vector<std::vector<float>> outputBlock;
-  std::atomic<size_t> framesDone {0};
-  std::atomic<bool> finished {false};
+  std::atomic<size_t> framesDone{0};
+  std::atomic<bool> finished{false};
   std::mutex finishMutex;
   std::condition_variable finishedSignal;
   int32_t result = DIGI_OK;

@@ -2,14 +2,17 @@
 
 const AtomicOutputFile* StagedOutputs::stage(const std::string& destination, std::string& error)
 {
-  for (const auto& file : files) {
-    if (file->destinationPath() == destination) {
+  for (const auto& file : files)
+  {
+    if (file->destinationPath() == destination)
+    {
       error = destination + " is given for two different outputs";
       return nullptr;
     }
   }
   auto file = std::make_unique<AtomicOutputFile>(destination);
-  if (!file->open()) {
+  if (!file->open())
+  {
     error = file->error();
     return nullptr;
   }
@@ -19,8 +22,10 @@ const AtomicOutputFile* StagedOutputs::stage(const std::string& destination, std
 
 bool StagedOutputs::commitAll(std::string& error)
 {
-  for (const auto& file : files) {
-    if (!file->commit()) {
+  for (const auto& file : files)
+  {
+    if (!file->commit())
+    {
       error = file->error();
       return false;
     }
@@ -31,7 +36,8 @@ bool StagedOutputs::commitAll(std::string& error)
 std::vector<std::string> StagedOutputs::destinations() const
 {
   std::vector<std::string> paths;
-  for (const auto& file : files) {
+  for (const auto& file : files)
+  {
     paths.push_back(file->destinationPath());
   }
   return paths;

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 constexpr int kSectionCount = 4;
 constexpr uint32_t kLeftSeed = 0x2545F491u;
@@ -42,16 +43,19 @@ TestSignal::TestSignal(int sampleRate, double sectionSeconds)
   float* r = signal.channel(1);
   size_t frame = 0;
   addSection("in phase", sectionFrames);
-  for (size_t end = frame + sectionFrames; frame < end; ++frame) {
+  for (size_t end = frame + sectionFrames; frame < end; ++frame)
+  {
     l[frame] = r[frame] = kAmplitude * left.next();
   }
   addSection("uncorrelated", sectionFrames);
-  for (size_t end = frame + sectionFrames; frame < end; ++frame) {
+  for (size_t end = frame + sectionFrames; frame < end; ++frame)
+  {
     l[frame] = kAmplitude * left.next();
     r[frame] = kAmplitude * right.next();
   }
   addSection("antiphase", sectionFrames);
-  for (size_t end = frame + sectionFrames; frame < end; ++frame) {
+  for (size_t end = frame + sectionFrames; frame < end; ++frame)
+  {
     l[frame] = kAmplitude * left.next();
     r[frame] = -l[frame];
   }

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace WavHeader {
+namespace WavHeader
+{
 
 // False when the file is no RIFF WAVE file, or its format or data chunk cannot be found.
 bool promisedFrames(const std::string& path, uint64_t& frames);

@@ -24,8 +24,7 @@ int ChannelsOfStemFormat(int32_t stemFormat)
 
 CEffectType::CEffectType(int32_t typeId, int32_t plugInId, int32_t category)
   : typeId(typeId), plugInId(plugInId), category(category)
-{
-}
+{}
 
 void CEffectType::DefineStemFormats(int32_t input, int32_t output, int32_t sideChain)
 {

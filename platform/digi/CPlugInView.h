@@ -40,8 +40,7 @@ private:
 };
 
 class CCustomView : public CPlugInView
-{
-};
+{};
 
 // A root view made without a resource description: sized by SetSize, its views added
 // from description texts of the form "!<view type>[<arguments>]".

@@ -23,13 +23,12 @@ double ControlFraction(int32_t control)
 }  // namespace
 
 const UnitPrefix kStandardPrefixes[7] = {
-  {"", 1.0}, {"k", 1e3}, {"M", 1e6}, {"G", 1e9}, {"T", 1e12}, {"P", 1e15}, {"E", 1e18},
+    {"", 1.0}, {"k", 1e3}, {"M", 1e6}, {"G", 1e9}, {"T", 1e12}, {"P", 1e15}, {"E", 1e18},
 };
 
 CPluginControl::CPluginControl(int32_t id, const char* name, bool automatable)
   : id(id), name(name ? name : ""), automatable(automatable)
-{
-}
+{}
 
 CPluginControl_Discrete::CPluginControl_Discrete(int32_t id, const char* name, int32_t lo, int32_t hi,
                                                  int32_t defaultValue, bool automatable)
@@ -64,8 +63,7 @@ int32_t CPluginControl_Discrete::ControlFromNumber(double number) const
 CPluginControl_OnOff::CPluginControl_OnOff(int32_t id, const char* name, bool defaultOn, bool automatable,
                                            const char* onText, const char* offText)
   : CPluginControl_Discrete(id, name, 0, 1, defaultOn ? 1 : 0, automatable), offText(offText), onText(onText)
-{
-}
+{}
 
 const char* CPluginControl_OnOff::GetListText(int32_t index) const
 {
@@ -78,8 +76,7 @@ CPluginControl_List::CPluginControl_List(int32_t id, const char* name, std::vect
                                          int32_t defaultIndex, bool automatable)
   : CPluginControl_Discrete(id, name, 0, static_cast<int32_t>(listTexts.size()) - 1, defaultIndex, automatable),
     texts(std::move(listTexts))
-{
-}
+{}
 
 const char* CPluginControl_List::GetListText(int32_t index) const
 {
@@ -87,11 +84,11 @@ const char* CPluginControl_List::GetListText(int32_t index) const
   return texts[static_cast<size_t>(index)].c_str();
 }
 
-CPluginControl_Linear::CPluginControl_Linear(int32_t id, const char* name, double minimum, double maximum,
-                                             double step, double defaultNumber, bool automatable,
-                                             const UnitPrefix* firstPrefix, const UnitPrefix* endPrefix)
-  : CPluginControl(id, name, automatable), minimum(minimum), maximum(maximum), step(step),
-    defaultNumber(defaultNumber), firstPrefix(firstPrefix), endPrefix(endPrefix)
+CPluginControl_Linear::CPluginControl_Linear(int32_t id, const char* name, double minimum, double maximum, double step,
+                                             double defaultNumber, bool automatable, const UnitPrefix* firstPrefix,
+                                             const UnitPrefix* endPrefix)
+  : CPluginControl(id, name, automatable), minimum(minimum), maximum(maximum), step(step), defaultNumber(defaultNumber),
+    firstPrefix(firstPrefix), endPrefix(endPrefix)
 {
   SetValue(ConvertContinuousToControl(defaultNumber));
 }

@@ -57,8 +57,7 @@ private:
 class CPluginControl_Discrete : public CPluginControl
 {
 public:
-  CPluginControl_Discrete(int32_t id, const char* name, int32_t lo, int32_t hi, int32_t defaultValue,
-                          bool automatable);
+  CPluginControl_Discrete(int32_t id, const char* name, int32_t lo, int32_t hi, int32_t defaultValue, bool automatable);
 
   // n clamped into lo .. hi, then spread over the control range (truncated toward zero).
   int32_t ConvertDiscreteToControl(int32_t n) const;
@@ -131,9 +130,8 @@ constexpr int kPrefixExa = 6;
 class CPluginControl_Linear : public CPluginControl
 {
 public:
-  CPluginControl_Linear(int32_t id, const char* name, double minimum, double maximum, double step,
-                        double defaultNumber, bool automatable, const UnitPrefix* firstPrefix,
-                        const UnitPrefix* endPrefix);
+  CPluginControl_Linear(int32_t id, const char* name, double minimum, double maximum, double step, double defaultNumber,
+                        bool automatable, const UnitPrefix* firstPrefix, const UnitPrefix* endPrefix);
 
   // x clamped into the range, spread over the control range, rounded to the nearest;
   // NaN gives the bottom.

@@ -22,8 +22,7 @@ CProcess::CProcess()
   : group(RequireGroup()), setup(group->GetInstanceSetup()),
     hostNameId(nextHostNameId.fetch_add(1, std::memory_order_relaxed)), numInputs(setup.numInputs),
     numOutputs(setup.numOutputs)
-{
-}
+{}
 
 CProcess::~CProcess() = default;
 
@@ -200,4 +199,3 @@ ComponentResult CProcess::GetDelaySamplesLong(long* samples)
   *samples = 0;
   return kNoErr;
 }
-

@@ -105,10 +105,7 @@ public:
   long GetTypeInputCount() const { return setup.numInputs; }
   long GetTypeOutputCount() const { return setup.numOutputs; }
   // The largest block the host renders; 32 when it gave none.
-  long GetMaximumRTASQuantum() const
-  {
-    return setup.maxQuantum < 1 ? ProcessSetup::kDefaultQuantum : setup.maxQuantum;
-  }
+  long GetMaximumRTASQuantum() const { return setup.maxQuantum < 1 ? ProcessSetup::kDefaultQuantum : setup.maxQuantum; }
 
   void DefineMasterBypassControlIndex(long index) { masterBypassIndex = index; }
   long GetMasterBypassControlIndex() const { return masterBypassIndex; }

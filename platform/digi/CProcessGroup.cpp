@@ -58,8 +58,8 @@ void CProcessGroup::SetUpCriticalSection()
   criticalSection = std::make_unique<GroupCriticalSection>();
 }
 
-ComponentResult CProcessGroup::CreateInstance(int typeIndex, int32_t sampleRate, long maxQuantum,
-                                              bool tokenChannel, int32_t* handle)
+ComponentResult CProcessGroup::CreateInstance(int typeIndex, int32_t sampleRate, long maxQuantum, bool tokenChannel,
+                                              int32_t* handle)
 {
   const CEffectType* type = GetEffectType(typeIndex);
   if (!type) return DIGI_ERR_BAD_EFFECT_TYPE;

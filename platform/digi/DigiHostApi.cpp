@@ -297,14 +297,13 @@ DIGI_API int32_t DigiGetMaxBlockSize(int32_t instance, int32_t* frames)
 }
 
 // Audio thread; no library lock.
-DIGI_API int32_t DigiRender(int32_t instance, float** inputs, float** outputs, int32_t frames,
-                            int32_t connectedInputs, int32_t connectedOutputs)
+DIGI_API int32_t DigiRender(int32_t instance, float** inputs, float** outputs, int32_t frames, int32_t connectedInputs,
+                            int32_t connectedOutputs)
 {
   CEffectGroup* group = loadedGroup.load(std::memory_order_acquire);
   if (!group) return DIGI_ERR_NOT_LOADED;
-  return Guarded([&] {
-    return RenderChecked(*group, instance, inputs, outputs, frames, connectedInputs, connectedOutputs);
-  });
+  return Guarded(
+      [&] { return RenderChecked(*group, instance, inputs, outputs, frames, connectedInputs, connectedOutputs); });
 }
 
 // Host threads.
@@ -407,7 +406,8 @@ DIGI_API int32_t DigiNumberFromControlValue(int32_t instance, int32_t controlInd
 
 DIGI_API int32_t DigiTouchControl(int32_t instance, int32_t controlIndex)
 {
-  return InInstance(instance, [&](CEffectGroup&, CEffectProcess& process) { return process.TouchControl(controlIndex); });
+  return InInstance(instance,
+                    [&](CEffectGroup&, CEffectProcess& process) { return process.TouchControl(controlIndex); });
 }
 
 DIGI_API int32_t DigiReleaseControl(int32_t instance, int32_t controlIndex)

@@ -20,7 +20,7 @@ struct SFicPlugInChunk
 {
   static constexpr int32_t kNameSize = 32;
 
-  int32_t size;            // header plus body, in bytes
+  int32_t size;  // header plus body, in bytes
   int32_t version;
   int32_t manufacturerId;
   int32_t productId;

@@ -1,6 +1,5 @@
 #include "GroupCriticalSection.h"
 
-
 void GroupCriticalSection::Enter()
 {
   mutex.lock();

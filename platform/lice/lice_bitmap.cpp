@@ -21,8 +21,7 @@ bool LICE_MemBitmap::resize(int newWidth, int newHeight)
       return true;
     }
     catch (const std::exception&)  // no memory, or more pixels than memory can address
-    {
-    }
+    {}
   }
   pixels.clear();
   width = height = rowSpan = 0;

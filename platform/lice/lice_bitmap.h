@@ -12,10 +12,22 @@ constexpr LICE_pixel LICE_RGBA(int r, int g, int b, int a)
   return static_cast<LICE_pixel>(a & 0xff) | static_cast<LICE_pixel>(r & 0xff) << 8 |
          static_cast<LICE_pixel>(g & 0xff) << 16 | static_cast<LICE_pixel>(b & 0xff) << 24;
 }
-constexpr int LICE_GETA(LICE_pixel p) { return static_cast<int>(p & 0xff); }
-constexpr int LICE_GETR(LICE_pixel p) { return static_cast<int>(p >> 8 & 0xff); }
-constexpr int LICE_GETG(LICE_pixel p) { return static_cast<int>(p >> 16 & 0xff); }
-constexpr int LICE_GETB(LICE_pixel p) { return static_cast<int>(p >> 24 & 0xff); }
+constexpr int LICE_GETA(LICE_pixel p)
+{
+  return static_cast<int>(p & 0xff);
+}
+constexpr int LICE_GETR(LICE_pixel p)
+{
+  return static_cast<int>(p >> 8 & 0xff);
+}
+constexpr int LICE_GETG(LICE_pixel p)
+{
+  return static_cast<int>(p >> 16 & 0xff);
+}
+constexpr int LICE_GETB(LICE_pixel p)
+{
+  return static_cast<int>(p >> 24 & 0xff);
+}
 
 class LICE_IBitmap
 {

@@ -50,7 +50,10 @@ void FillWords(LICE_pixel* d, long long count, LICE_pixel color)
     FillRow(d, count, color);
 }
 
-inline int Mix(int under, int over, int w) { return (over * w + under * (kFullWeight - w)) >> 8; }
+inline int Mix(int under, int over, int w)
+{
+  return (over * w + under * (kFullWeight - w)) >> 8;
+}
 
 template <int Op>
 inline int Channel(int d, int s, int w)
@@ -75,14 +78,18 @@ LICE_pixel BlendPixel(LICE_pixel d, LICE_pixel s, int w, int op, bool useAlpha)
 {
   switch (op)
   {
-    case LICE_BLIT_MODE_ADD: return useAlpha ? Blend<LICE_BLIT_MODE_ADD, true>(d, s, w) : Blend<LICE_BLIT_MODE_ADD, false>(d, s, w);
-    case LICE_BLIT_MODE_DODGE:
-      return useAlpha ? Blend<LICE_BLIT_MODE_DODGE, true>(d, s, w) : Blend<LICE_BLIT_MODE_DODGE, false>(d, s, w);
-    default: return useAlpha ? Blend<LICE_BLIT_MODE_COPY, true>(d, s, w) : Blend<LICE_BLIT_MODE_COPY, false>(d, s, w);
+  case LICE_BLIT_MODE_ADD:
+    return useAlpha ? Blend<LICE_BLIT_MODE_ADD, true>(d, s, w) : Blend<LICE_BLIT_MODE_ADD, false>(d, s, w);
+  case LICE_BLIT_MODE_DODGE:
+    return useAlpha ? Blend<LICE_BLIT_MODE_DODGE, true>(d, s, w) : Blend<LICE_BLIT_MODE_DODGE, false>(d, s, w);
+  default: return useAlpha ? Blend<LICE_BLIT_MODE_COPY, true>(d, s, w) : Blend<LICE_BLIT_MODE_COPY, false>(d, s, w);
   }
 }
 
-int AlphaWeighted(int w, LICE_pixel s) { return (w * LICE_GETA(s) + 127) / 255; }
+int AlphaWeighted(int w, LICE_pixel s)
+{
+  return (w * LICE_GETA(s) + 127) / 255;
+}
 
 // A span [start, start + length) clipped to [0, limit); false when nothing is left.
 bool ClipSpan(long long& start, long long& length, long long limit)
@@ -96,7 +103,10 @@ bool ClipSpan(long long& start, long long& length, long long limit)
   return length > 0;
 }
 
-bool Usable(LICE_IBitmap* bitmap) { return bitmap && bitmap->getBits() && bitmap->getWidth() > 0 && bitmap->getHeight() > 0; }
+bool Usable(LICE_IBitmap* bitmap)
+{
+  return bitmap && bitmap->getBits() && bitmap->getWidth() > 0 && bitmap->getHeight() > 0;
+}
 
 template <int Op, bool UseAlpha>
 void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int w)
@@ -120,8 +130,10 @@ void BlendRowWith(LICE_pixel* dest, const LICE_pixel* src, int count, int step, 
     const int pw = UseAlpha ? AlphaWeighted(w, s) : w;
     if (pw <= 0) continue;
     // An opaque source pixel copied at full weight is the exact result.
-    if (Op == LICE_BLIT_MODE_COPY && pw == kFullWeight && (!UseAlpha || LICE_GETA(s) == 255)) d = s;
-    else d = Blend<Op, UseAlpha>(d, s, pw);
+    if (Op == LICE_BLIT_MODE_COPY && pw == kFullWeight && (!UseAlpha || LICE_GETA(s) == 255))
+      d = s;
+    else
+      d = Blend<Op, UseAlpha>(d, s, pw);
   }
 }
 
@@ -129,17 +141,23 @@ void BlendRow(LICE_pixel* dest, const LICE_pixel* src, int count, int step, int 
 {
   switch (op)
   {
-    case LICE_BLIT_MODE_ADD:
-      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_ADD, true>(dest, src, count, step, w);
-      else BlendRowWith<LICE_BLIT_MODE_ADD, false>(dest, src, count, step, w);
-      break;
-    case LICE_BLIT_MODE_DODGE:
-      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_DODGE, true>(dest, src, count, step, w);
-      else BlendRowWith<LICE_BLIT_MODE_DODGE, false>(dest, src, count, step, w);
-      break;
-    default:
-      if (useAlpha) BlendRowWith<LICE_BLIT_MODE_COPY, true>(dest, src, count, step, w);
-      else BlendRowWith<LICE_BLIT_MODE_COPY, false>(dest, src, count, step, w);
+  case LICE_BLIT_MODE_ADD:
+    if (useAlpha)
+      BlendRowWith<LICE_BLIT_MODE_ADD, true>(dest, src, count, step, w);
+    else
+      BlendRowWith<LICE_BLIT_MODE_ADD, false>(dest, src, count, step, w);
+    break;
+  case LICE_BLIT_MODE_DODGE:
+    if (useAlpha)
+      BlendRowWith<LICE_BLIT_MODE_DODGE, true>(dest, src, count, step, w);
+    else
+      BlendRowWith<LICE_BLIT_MODE_DODGE, false>(dest, src, count, step, w);
+    break;
+  default:
+    if (useAlpha)
+      BlendRowWith<LICE_BLIT_MODE_COPY, true>(dest, src, count, step, w);
+    else
+      BlendRowWith<LICE_BLIT_MODE_COPY, false>(dest, src, count, step, w);
   }
 }
 
@@ -177,11 +195,14 @@ void MajorAxisLine(LICE_IBitmap* dest, long long a1, long long b1, long long a2,
   const long long to = std::min(std::max(a1, a2), limit - 1);
   for (long long a = from; a <= to; ++a)
   {
-    const double b = da ? static_cast<double>(b1) + static_cast<double>(db) * static_cast<double>(a - a1) / static_cast<double>(da)
-                        : static_cast<double>(b1);
+    const double b =
+        da ? static_cast<double>(b1) + static_cast<double>(db) * static_cast<double>(a - a1) / static_cast<double>(da)
+           : static_cast<double>(b1);
     auto plot = [&](long long minor, int w) {
-      if (xMajor) PlotPixel(dest, a, minor, color, w, op.op, op.useAlpha);
-      else PlotPixel(dest, minor, a, color, w, op.op, op.useAlpha);
+      if (xMajor)
+        PlotPixel(dest, a, minor, color, w, op.op, op.useAlpha);
+      else
+        PlotPixel(dest, minor, a, color, w, op.op, op.useAlpha);
     };
     if (!antialias)
     {
@@ -231,9 +252,12 @@ void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int dstx, int dsty, int sr
     const long long row = backwardsRows ? ch - 1 - i : i;
     LICE_pixel* d = destBits + (dy + row) * destSpan + dx;
     const LICE_pixel* s = srcBits + (sy + row) * srcSpan + sx;
-    if (plainCopy) std::memmove(d, s, static_cast<size_t>(cw) * sizeof(LICE_pixel));
-    else if (backwardsColumns) BlendRow(d + cw - 1, s + cw - 1, static_cast<int>(cw), -1, fixedWeight, op, useAlpha);
-    else BlendRow(d, s, static_cast<int>(cw), 1, fixedWeight, op, useAlpha);
+    if (plainCopy)
+      std::memmove(d, s, static_cast<size_t>(cw) * sizeof(LICE_pixel));
+    else if (backwardsColumns)
+      BlendRow(d + cw - 1, s + cw - 1, static_cast<int>(cw), -1, fixedWeight, op, useAlpha);
+    else
+      BlendRow(d, s, static_cast<int>(cw), 1, fixedWeight, op, useAlpha);
   }
 }
 
@@ -278,6 +302,8 @@ void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel co
     return LICE_FillRect(dest, std::min(x1, x2), y1, static_cast<int>(dx) + 1, 1, color, weight, mode);
   if (dx == 0 && dy < INT_MAX)
     return LICE_FillRect(dest, x1, std::min(y1, y2), 1, static_cast<int>(dy) + 1, color, weight, mode);
-  if (dx >= dy) MajorAxisLine(dest, x1, y1, x2, y2, true, color, op, antialias && dy != 0);
-  else MajorAxisLine(dest, y1, x1, y2, x2, false, color, op, antialias && dx != 0);
+  if (dx >= dy)
+    MajorAxisLine(dest, x1, y1, x2, y2, true, color, op, antialias && dy != 0);
+  else
+    MajorAxisLine(dest, y1, x1, y2, x2, false, color, op, antialias && dx != 0);
 }

@@ -17,13 +17,12 @@ constexpr int LICE_BLIT_MODE_MASK = 0xff;
 constexpr int LICE_BLIT_USE_ALPHA = 0x10000;
 
 // Copies the w x h area at (srcx, srcy) of src to (dstx, dsty) of dest.
-void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int w,
-               int h, float weight, int mode);
+void LICE_Blit(LICE_IBitmap* dest, LICE_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int w, int h,
+               float weight, int mode);
 
-void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color, float weight,
-                   int mode);
+void LICE_FillRect(LICE_IBitmap* dest, int x, int y, int w, int h, LICE_pixel color, float weight, int mode);
 
 // Draws both end points. With antialias the line is drawn with coverage-weighted
 // pixel pairs (Wu's method).
-void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color, float weight,
-               int mode, bool antialias);
+void LICE_Line(LICE_IBitmap* dest, int x1, int y1, int x2, int y2, LICE_pixel color, float weight, int mode,
+               bool antialias);

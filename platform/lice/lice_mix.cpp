@@ -43,7 +43,10 @@ inline __m128i MixPixels(__m128i under, __m128i over, __m128i weights)
 }
 
 // x / 255 for 0 <= x < 65536 in 16-bit lanes.
-inline __m128i DivideBy255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-32639)), 7); }
+inline __m128i DivideBy255(__m128i x)
+{
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(-32639)), 7);
+}
 
 // (weight * alpha + 127) / 255 per pixel; weight * 255 + 127 stays below 65536.
 inline __m128i AlphaWeights(__m128i src, __m128i weight)
@@ -52,8 +55,14 @@ inline __m128i AlphaWeights(__m128i src, __m128i weight)
   return DivideBy255(_mm_add_epi16(_mm_mullo_epi16(alpha, weight), _mm_set1_epi32(127)));
 }
 
-inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline __m128i Load(const void* p)
+{
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+inline void Store(void* p, __m128i v)
+{
+  _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
 
 // Four pixels copied "over" by source alpha at a weight of 0..256 in every 32-bit lane.
 inline void MixFourByAlpha(LICE_pixel* dest, const LICE_pixel* src, __m128i weight, bool fullWeight)
@@ -100,7 +109,10 @@ inline LICE_pixel MixPixel(LICE_pixel under, LICE_pixel over, int w)
   return mixed;
 }
 
-inline int AlphaWeight(int weight, LICE_pixel s) { return (weight * static_cast<int>(s & kAlphaByte) + 127) / 255; }
+inline int AlphaWeight(int weight, LICE_pixel s)
+{
+  return (weight * static_cast<int>(s & kAlphaByte) + 127) / 255;
+}
 
 inline int CoverWeight(int coverage, int opacity)
 {

@@ -46,8 +46,10 @@ void RequestArgb(png_structp png, png_infop info)
   if (bitDepth == 16) png_set_scale_16(png);
   if (bitDepth < 8) png_set_packing(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if (colorType & PNG_COLOR_MASK_ALPHA || png_get_valid(png, info, PNG_INFO_tRNS)) png_set_swap_alpha(png);
-  else png_set_add_alpha(png, 0xff, PNG_FILLER_BEFORE);
+  if (colorType & PNG_COLOR_MASK_ALPHA || png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_swap_alpha(png);
+  else
+    png_set_add_alpha(png, 0xff, PNG_FILLER_BEFORE);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 }
@@ -86,7 +88,10 @@ LICE_IBitmap* Decode(png_structp png, png_infop info, FILE* file, LICE_IBitmap* 
 }
 
 // Errors end the decode through the long jump without printing; warnings are ignored.
-[[noreturn]] void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp)
+{
+  png_longjmp(png, 1);
+}
 void IgnoreWarning(png_structp, png_const_charp) {}
 }
 

@@ -37,7 +37,11 @@ std::vector<uint32_t> DecodeUtf8(const char* text, int len)
   while (p < end)
   {
     const unsigned char lead = *p++;
-    int extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xe0) == 0xc0 ? 1
+                : (lead & 0xf0) == 0xe0 ? 2
+                : (lead & 0xf8) == 0xf0 ? 3
+                                        : -1;
     uint32_t codePoint = extra == 0 ? lead : extra == 1 ? lead & 0x1f : extra == 2 ? lead & 0x0f : lead & 0x07;
     if (extra < 0 || end - p < extra) extra = -1;
     for (int i = 0; i < extra; ++i)
@@ -60,7 +64,10 @@ std::vector<uint32_t> DecodeUtf8(const char* text, int len)
   return codePoints;
 }
 
-int WholeSteps(int width) { return (width + LICE_MIX_STEP - 1) / LICE_MIX_STEP * LICE_MIX_STEP; }
+int WholeSteps(int width)
+{
+  return (width + LICE_MIX_STEP - 1) / LICE_MIX_STEP * LICE_MIX_STEP;
+}
 
 RECT Intersect(const RECT& a, const RECT& b)
 {
@@ -81,7 +88,10 @@ void LICE_CachedFont::PadCoverage(Glyph& glyph)
 
 LICE_CachedFont::LICE_CachedFont() = default;
 
-LICE_CachedFont::~LICE_CachedFont() { ReleaseFont(); }
+LICE_CachedFont::~LICE_CachedFont()
+{
+  ReleaseFont();
+}
 
 // Both the native and the kit's drawing go through the same glyph renderer here, so
 // only the ownership flag changes anything.
@@ -108,7 +118,10 @@ LICE_pixel LICE_CachedFont::SetTextColor(LICE_pixel newColor)
   return old;
 }
 
-int LICE_CachedFont::GetLineHeight() { return font ? font->ascent + font->descent : 0; }
+int LICE_CachedFont::GetLineHeight()
+{
+  return font ? font->ascent + font->descent : 0;
+}
 
 const LICE_CachedFont::Glyph* LICE_CachedFont::GlyphFor(uint32_t codePoint)
 {
@@ -173,11 +186,15 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bitmap, const char* text, int len, R
   if (!bitmap || !bitmap->getBits()) return extent.height;
 
   int x = rect->left;
-  if (flags & LICE_DT_CENTER) x = rect->left + (rect->right - rect->left - extent.width) / 2;
-  else if (flags & LICE_DT_RIGHT) x = rect->right - extent.width;
+  if (flags & LICE_DT_CENTER)
+    x = rect->left + (rect->right - rect->left - extent.width) / 2;
+  else if (flags & LICE_DT_RIGHT)
+    x = rect->right - extent.width;
   int y = rect->top;
-  if (flags & LICE_DT_VCENTER) y = rect->top + (rect->bottom - rect->top - extent.height) / 2;
-  else if (flags & LICE_DT_BOTTOM) y = rect->bottom - extent.height;
+  if (flags & LICE_DT_VCENTER)
+    y = rect->top + (rect->bottom - rect->top - extent.height) / 2;
+  else if (flags & LICE_DT_BOTTOM)
+    y = rect->bottom - extent.height;
 
   const RECT bounds = {0, 0, bitmap->getWidth(), bitmap->getHeight()};
   const RECT clip = (flags & LICE_DT_NOCLIP) ? bounds : Intersect(*rect, bounds);

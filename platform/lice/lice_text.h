@@ -62,8 +62,8 @@ private:
   static void PadCoverage(Glyph& glyph);
   const Glyph* GlyphFor(uint32_t codePoint);
   Extent Measure(const std::vector<uint32_t>& codePoints);
-  void DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_t>& codePoints, int x, int y,
-                  const RECT& clip, int opacity);
+  void DrawGlyphs(LICE_IBitmap* bitmap, const std::vector<uint32_t>& codePoints, int x, int y, const RECT& clip,
+                  int opacity);
   void ReleaseFont();
 
   HFONT font = nullptr;

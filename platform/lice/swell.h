@@ -25,9 +25,9 @@ constexpr int ANTIALIASED_QUALITY = 4;
 // degree), the character set and precision arguments are accepted but not used:
 // text is drawn horizontally. Quality 3 gives one-bit glyphs, every other quality
 // antialiased ones. Returns null when no face can be found or loaded.
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, int italic,
-                 int underline, int strikeOut, int charSet, int outPrecision, int clipPrecision,
-                 int quality, int pitchAndFamily, const char* face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, int italic, int underline,
+                 int strikeOut, int charSet, int outPrecision, int clipPrecision, int quality, int pitchAndFamily,
+                 const char* face);
 
 // Frees a font made by CreateFont; null is ignored.
 void DeleteObject(HFONT font);

@@ -50,7 +50,7 @@ public:
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(config, pattern.get(), &result),
-                                                                   FcPatternDestroy);
+                                                                  FcPatternDestroy);
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return false;
     found.file = reinterpret_cast<const char*>(file);
@@ -91,8 +91,10 @@ void CopyCoverage(const FT_Bitmap& bitmap, SWELL_GlyphImage& glyph)
     uint8_t* out = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
     for (int x = 0; x < glyph.width; ++x)
     {
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-      else if (bitmap.num_grays > 1) out[x] = static_cast<uint8_t>(row[x] * 255 / (bitmap.num_grays - 1));
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      else if (bitmap.num_grays > 1)
+        out[x] = static_cast<uint8_t>(row[x] * 255 / (bitmap.num_grays - 1));
     }
   }
 }
@@ -140,4 +142,7 @@ HFONT CreateFont(int height, int, int, int, int weight, int italic, int, int, in
   return font.release();
 }
 
-void DeleteObject(HFONT font) { delete font; }
+void DeleteObject(HFONT font)
+{
+  delete font;
+}

@@ -11,7 +11,10 @@ WDL_String& WDL_String::operator=(const WDL_String& other)
   return *this;
 }
 
-WDL_String::~WDL_String() { std::free(buffer); }
+WDL_String::~WDL_String()
+{
+  std::free(buffer);
+}
 
 bool WDL_String::Reserve(int newLength)
 {

@@ -22,8 +22,10 @@ void IFaderVertText::makeDisplayText(const double* normalizedValue)
   IParam* param = GetParam();
   if (!param || !readout) return;
   char display[IParam::kTextSize];
-  if (normalizedValue) param->GetDisplayForHost(*normalizedValue, true, display, true);
-  else param->GetDisplayForHost(param->value, false, display, true);
+  if (normalizedValue)
+    param->GetDisplayForHost(*normalizedValue, true, display, true);
+  else
+    param->GetDisplayForHost(param->value, false, display, true);
   char text[kReadoutSize];
   std::snprintf(text, sizeof text, "%s %s", display, param->GetLabelForHost());
   readout->SetTextFromPlug(text);
@@ -48,7 +50,10 @@ void IFaderVertText::OnMouseDrag(int x, int y, int dX, int dY, IMouseMod* mod)
   makeDisplayText(nullptr);
 }
 
-void IFaderVertText::OnMouseDblClick(int, int, IMouseMod*) { PromptUserInput(); }
+void IFaderVertText::OnMouseDblClick(int, int, IMouseMod*)
+{
+  PromptUserInput();
+}
 
 void IFaderVertText::OnMouseWheel(int x, int y, IMouseMod* mod, int d)
 {

@@ -18,8 +18,7 @@ IKnobMultiControlText::IKnobMultiControlText(IPlugBase* plug, IRECT rect, int pa
     textRect(rect.left, rect.bottom - kValueHeight, rect.right, rect.bottom),
     knobRect(rect.left, rect.top + kNameHeight, rect.left + BitmapFrameWidth(*bitmap),
              rect.top + kNameHeight + BitmapFrameHeight(*bitmap)),
-    nameRect(rect.left, rect.top, rect.right, rect.top + kNameHeight),
-    bitmap(*bitmap)
+    nameRect(rect.left, rect.top, rect.right, rect.top + kNameHeight), bitmap(*bitmap)
 {
   this->text = *text;
 }
@@ -35,7 +34,10 @@ void IKnobMultiControlText::OnMouseDown(int, int, IMouseMod* mod)
   if (mod->right) PromptUserInput(&textRect);
 }
 
-void IKnobMultiControlText::OnMouseDblClick(int, int, IMouseMod*) { PromptUserInput(&textRect); }
+void IKnobMultiControlText::OnMouseDblClick(int, int, IMouseMod*)
+{
+  PromptUserInput(&textRect);
+}
 
 bool IKnobMultiControlText::Draw(IGraphics* g)
 {

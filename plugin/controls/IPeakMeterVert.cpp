@@ -7,7 +7,10 @@ namespace
 constexpr int kOpaque = 255;
 
 // A value outside 0..1 (or not a number) would move the level out of the rectangle.
-double Clamped(double v) { return v >= 0.0 ? (v <= 1.0 ? v : 1.0) : 0.0; }
+double Clamped(double v)
+{
+  return v >= 0.0 ? (v <= 1.0 ? v : 1.0) : 0.0;
+}
 }
 
 IPeakMeterVert::IPeakMeterVert(IPlugBase* plug, IRECT rect, const IColor& color)

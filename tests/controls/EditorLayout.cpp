@@ -22,8 +22,7 @@ void DefineParameters(IPlugBase& plug)
 }
 }
 
-EditorLayout::EditorLayout(const std::string& imageFolder)
-  : TestEditor(kNumParams, kWidth, kHeight, imageFolder)
+EditorLayout::EditorLayout(const std::string& imageFolder) : TestEditor(kNumParams, kWidth, kHeight, imageFolder)
 {
   DefineParameters(*plug);
   const QuorlinEditor::Indexes indexes = QuorlinEditor::LayOut(*surface, plug.get());

@@ -54,12 +54,12 @@ struct Setting
 };
 
 const Setting kSettings[] = {
-  {"defaults", -6.0, -6.0, 0.5, 1, 1.0, {0.5, 0.52, 0.48, 0.5}},
-  {"silent", -61.0, -61.0, -1.0, 0, 0.05, {0.0, 0.0, 0.01, 0.0}},
-  {"loudest", 0.0, 0.0, 1.0, 1, 1.0, {1.0, 0.99, 1.0, 0.97}},
-  {"middling", -30.5, -12.3, -0.25, 0, 0.45, {0.25, 0.75, 0.1, 0.9}},
-  {"uneven", -60.9, -0.1, 0.99, 1, 0.1, {0.333, 0.667, 0.001, 0.999}},
-  {"sweep", -45.2, -22.8, 0.07, 0, 0.8, {0.05, 0.35, 0.65, 0.95}},
+    {"defaults", -6.0, -6.0, 0.5, 1, 1.0, {0.5, 0.52, 0.48, 0.5}},
+    {"silent", -61.0, -61.0, -1.0, 0, 0.05, {0.0, 0.0, 0.01, 0.0}},
+    {"loudest", 0.0, 0.0, 1.0, 1, 1.0, {1.0, 0.99, 1.0, 0.97}},
+    {"middling", -30.5, -12.3, -0.25, 0, 0.45, {0.25, 0.75, 0.1, 0.9}},
+    {"uneven", -60.9, -0.1, 0.99, 1, 0.1, {0.333, 0.667, 0.001, 0.999}},
+    {"sweep", -45.2, -22.8, 0.07, 0, 0.8, {0.05, 0.35, 0.65, 0.95}},
 };
 
 std::map<std::string, std::string> ReadRecording()
@@ -104,8 +104,7 @@ void AddBackBuffer(Hash& hash, EditorLayout& layout)
 }
 
 class EditorRecording : public ::testing::TestWithParam<Setting>
-{
-};
+{};
 
 TEST_P(EditorRecording, BackBufferMatchesTheRecording)
 {

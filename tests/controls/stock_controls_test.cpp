@@ -35,8 +35,8 @@ TEST(BitmapFrameForValue, FollowsTheValueAcrossTheStrip)
     int frames;
     double value;
     int expected;
-  } cases[] = {{60, 0.0, 1},  {60, 0.5, 31}, {60, 1.0, 60},  {60, 0.0084, 1}, {60, 0.0085, 2},
-               {60, -3.0, 1}, {60, 7.0, 60}, {2, 0.49, 1},   {2, 0.5, 2},     {2, 1.0, 2},
+  } cases[] = {{60, 0.0, 1},  {60, 0.5, 31}, {60, 1.0, 60}, {60, 0.0084, 1}, {60, 0.0085, 2},
+               {60, -3.0, 1}, {60, 7.0, 60}, {2, 0.49, 1},  {2, 0.5, 2},     {2, 1.0, 2},
                {1, 0.9, 1},   {0, 0.9, 1},   {-4, 0.9, 1}};
   for (const auto& c : cases)
     EXPECT_EQ(BitmapFrameForValue(c.value, c.frames), c.expected) << c.frames << " frames at " << c.value;
@@ -167,8 +167,11 @@ TEST(IKnobControl, DragAndWheelFollowTheGearing)
     int dX, dY;
     IMouseMod* mod;
     double expected;
-  } drags[] = {{knob, 0, -86, &plain, 0.25}, {knob, 0, -86, &shift, 0.025}, {knob, 0, 43, &plain, 0.0},
-               {knob, 0, 43, &control, 0.0}, {horizontal, 25, 0, &plain, 0.25}};
+  } drags[] = {{knob, 0, -86, &plain, 0.25},
+               {knob, 0, -86, &shift, 0.025},
+               {knob, 0, 43, &plain, 0.0},
+               {knob, 0, 43, &control, 0.0},
+               {horizontal, 25, 0, &plain, 0.25}};
   for (const auto& d : drags)
   {
     d.knob->SetValueFromPlug(0.0);

@@ -15,7 +15,10 @@ void PutRaw(ByteChunk& chunk, const void* data, int size)
   std::memcpy(chunk.GetBytes() + start, data, static_cast<size_t>(size));
 }
 
-void PutLength(ByteChunk& chunk, int32_t length) { PutRaw(chunk, &length, sizeof length); }
+void PutLength(ByteChunk& chunk, int32_t length)
+{
+  PutRaw(chunk, &length, sizeof length);
+}
 }  // namespace
 
 TEST(ByteChunk, NewChunkIsEmpty)

@@ -7,8 +7,7 @@
 namespace
 {
 // A block as the host adapter runs it: connections, attach, process or bypass.
-void RunBlock(TestPlug& plug, int nHostIn, int nHostOut, float** inputs, float** outputs, int nFrames,
-              bool bypassed)
+void RunBlock(TestPlug& plug, int nHostIn, int nHostOut, float** inputs, float** outputs, int nFrames, bool bypassed)
 {
   plug.SetInputChannelConnections(0, nHostIn, true);
   plug.SetInputChannelConnections(nHostIn, plug.NInChannels() - nHostIn, false);
@@ -153,7 +152,7 @@ TEST(Channels, ConnectionRangesAreCutAtTheLastRecord)
     int n;
     std::vector<bool> connected;
   };
-  const Case cases[] = {{0, 2, {true, true}}, {1, 5, {false, true}}, {0, 0, {false, false}},
+  const Case cases[] = {{0, 2, {true, true}},   {1, 5, {false, true}},   {0, 0, {false, false}},
                         {2, 1, {false, false}}, {0, -1, {false, false}}, {1, 0x7fffffff, {false, true}}};
   for (const Case& c : cases)
   {

@@ -260,7 +260,9 @@ bool HasTimeStampForm(const std::string& text)
   for (size_t i = 0; i < pattern.size(); ++i)
   {
     const char c = text[i];
-    const bool ok = pattern[i] == 'd' ? (c >= '0' && c <= '9') : pattern[i] == 's' ? (c == '+' || c == '-') : c == pattern[i];
+    const bool ok = pattern[i] == 'd'   ? (c >= '0' && c <= '9')
+                    : pattern[i] == 's' ? (c == '+' || c == '-')
+                                        : c == pattern[i];
     if (!ok) return false;
   }
   return true;
@@ -275,8 +277,8 @@ TEST(CurrentTime, EndsInTheUtcOffset)
     const char* suffix;
   };
   const Case cases[] = {
-      {"UTC0", "+0000"},   {"XXX-2", "+0200"},  {"XXX5:30", "-0530"},
-      {"XXX-14", "+1400"}, {"XXX12", "-1200"},  {"XXX-5:45", "+0545"},
+      {"UTC0", "+0000"},   {"XXX-2", "+0200"}, {"XXX5:30", "-0530"},
+      {"XXX-14", "+1400"}, {"XXX12", "-1200"}, {"XXX-5:45", "+0545"},
   };
   for (const Case& c : cases)
   {

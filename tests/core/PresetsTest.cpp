@@ -88,7 +88,8 @@ TEST(Presets, PruneKeepsMadePresetsInOrder)
   {
     TestPlug plug(1, "2-2", static_cast<int>(c.made.size()));
     for (size_t i = 0; i < c.made.size(); ++i)
-      if (c.made[i]) plug.InitPresetFromDefaultParam(plug.GetPreset(static_cast<int>(i)), ("made " + std::to_string(i)).c_str());
+      if (c.made[i])
+        plug.InitPresetFromDefaultParam(plug.GetPreset(static_cast<int>(i)), ("made " + std::to_string(i)).c_str());
     plug.PruneUninitializedPresets();
     ASSERT_EQ(plug.NPresets(), static_cast<int>(c.kept.size()));
     for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(plug.GetPreset(static_cast<int>(i))->name, c.kept[i]);

@@ -11,13 +11,11 @@
 class TestPlug : public TestHostPlug
 {
 public:
-  explicit TestPlug(int nParams = 14, const char* channelIO = "2-2", int nPresets = 2,
-                    const char* effect = "Quorlin", const char* product = "", const char* maker = "KEVO",
-                    int latencyArg = 0, EAPI apiArg = kAPIRTAS)
-      : TestHostPlug(nParams, channelIO, nPresets, effect, product, maker, 65539, FourCC("KV04"), FourCC("Kevo"),
-                  latencyArg, false, false, false, apiArg)
-  {
-  }
+  explicit TestPlug(int nParams = 14, const char* channelIO = "2-2", int nPresets = 2, const char* effect = "Quorlin",
+                    const char* product = "", const char* maker = "KEVO", int latencyArg = 0, EAPI apiArg = kAPIRTAS)
+    : TestHostPlug(nParams, channelIO, nPresets, effect, product, maker, 65539, FourCC("KV04"), FourCC("Kevo"),
+                   latencyArg, false, false, false, apiArg)
+  {}
 
   using IPlugBase::api;
   using IPlugBase::blockSize;

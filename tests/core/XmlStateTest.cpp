@@ -174,8 +174,11 @@ TEST(XmlState, CountedTextOutsideTheChunkFails)
     int32_t storedLength;
     int startPos;
   };
-  const Case cases[] = {{"length 0", 0, 0},     {"length past the end", 5000, 0}, {"negative length", -3, 0},
-                        {"negative position", 0, -1}, {"huge length", 0x7ffffff0, 0}};
+  const Case cases[] = {{"length 0", 0, 0},
+                        {"length past the end", 5000, 0},
+                        {"negative length", -3, 0},
+                        {"negative position", 0, -1},
+                        {"huge length", 0x7ffffff0, 0}};
   for (const Case& c : cases)
   {
     ByteChunk chunk;
@@ -200,28 +203,42 @@ TEST(XmlState, ReaderRules)
     std::vector<double> values;  // after the read; start is -12, 0.3, 0.75
   };
   const Case cases[] = {
-      {"unknown name ignored", Document("<Param name=\"Wet\" val=\"-3\" /><Param name=\"Dry\" val=\"-3\" />"), true,
+      {"unknown name ignored",
+       Document("<Param name=\"Wet\" val=\"-3\" /><Param name=\"Dry\" val=\"-3\" />"),
+       true,
        {-3.0, 0.3, 0.75}},
-      {"later duplicate wins", Document("<Param name=\"Dry\" val=\"-3\" /><Param name=\"Dry\" val=\"-4\" />"), true,
+      {"later duplicate wins",
+       Document("<Param name=\"Dry\" val=\"-3\" /><Param name=\"Dry\" val=\"-4\" />"),
+       true,
        {-4.0, 0.3, 0.75}},
       {"missing val is 0 clamped", Document("<Param name=\"Decay\" />"), true, {-12.0, 0.05, 0.75}},
       {"val not a number is 0", Document("<Param name=\"Dry\" val=\"abc\" />"), true, {0.0, 0.3, 0.75}},
       {"val clamped to the range", Document("<Param name=\"Tiny\" val=\"7\" />"), true, {-12.0, 0.3, 1.0}},
       {"scanf number forms", Document("<Param name=\"Tiny\" val=\"5e-1\" />"), true, {-12.0, 0.3, 0.5}},
-      {"comments between params", Document("<Param name=\"Dry\" val=\"-2\" /><!-- c --><Param name=\"Tiny\" val=\"0\" />"),
-       true, {-2.0, 0.3, 0.0}},
-      {"param without name passed over", Document("<Param val=\"-2\" /><Param name=\"\" val=\"-2\" />"), true,
+      {"comments between params",
+       Document("<Param name=\"Dry\" val=\"-2\" /><!-- c --><Param name=\"Tiny\" val=\"0\" />"),
+       true,
+       {-2.0, 0.3, 0.0}},
+      {"param without name passed over",
+       Document("<Param val=\"-2\" /><Param name=\"\" val=\"-2\" />"),
+       true,
        {-12.0, 0.3, 0.75}},
       {"empty parameter refused", Document(""), false, {-12.0, 0.3, 0.75}},
       {"comment first refused", Document("<!-- c --><Param name=\"Dry\" val=\"-2\" />"), false, {-12.0, 0.3, 0.75}},
       {"other element after three params",
-       Document("<Param name=\"Dry\" val=\"-1\" /><Param name=\"Decay\" val=\"0.1\" /><Param name=\"Tiny\" val=\"0.2\" />"
-                "<Other />"),
-       false, {-1.0, 0.1, 0.2}},
+       Document(
+           "<Param name=\"Dry\" val=\"-1\" /><Param name=\"Decay\" val=\"0.1\" /><Param name=\"Tiny\" val=\"0.2\" />"
+           "<Other />"),
+       false,
+       {-1.0, 0.1, 0.2}},
       {"other vendor refused", Document("<Param name=\"Dry\" val=\"-1\" />", "ACME"), false, {-12.0, 0.3, 0.75}},
       {"preset whose first attribute is not name",
-       Document("<Param name=\"Dry\" val=\"-1\" />", "", "<Preset id=\"1\" name=\"p\">"), false, {-12.0, 0.3, 0.75}},
-      {"preset without attributes", Document("<Param name=\"Dry\" val=\"-1\" />", "", "<Preset>"), false,
+       Document("<Param name=\"Dry\" val=\"-1\" />", "", "<Preset id=\"1\" name=\"p\">"),
+       false,
+       {-12.0, 0.3, 0.75}},
+      {"preset without attributes",
+       Document("<Param name=\"Dry\" val=\"-1\" />", "", "<Preset>"),
+       false,
        {-12.0, 0.3, 0.75}},
       {"not a preset document", "<a><b/></a>", false, {-12.0, 0.3, 0.75}},
   };
@@ -363,12 +380,12 @@ TEST(XmlPresetFile, EmptyPresetNameTakesTheCurrentPresetsName)
   TestPlug plug(3, "2-2", 2);
   SetUpParams(plug, -1.0, 0.5, 0.5);
   const WDL_String folder(temp.Slash().c_str());
-  ASSERT_TRUE(plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("a.xml"), WDL_String(""),
-                                 false));
+  ASSERT_TRUE(
+      plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("a.xml"), WDL_String(""), false));
   EXPECT_NE(ReadFile(temp.path / "a.xml").find("<Preset name=\"empty 0\">"), std::string::npos);
   plug.currentPresetIdx = 5;
-  ASSERT_TRUE(plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("b.xml"), WDL_String(""),
-                                 false));
+  ASSERT_TRUE(
+      plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("b.xml"), WDL_String(""), false));
   EXPECT_NE(ReadFile(temp.path / "b.xml").find("<Preset name=\"\">"), std::string::npos);
 }
 
@@ -397,11 +414,12 @@ TEST(XmlPresetFile, FoldersAreNoPresetFiles)
   TestPlug plug(1, "2-2", 1);
   const WDL_String folder(temp.Slash().c_str());
   WDL_String presetName;
-  EXPECT_FALSE(plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), &presetName, false));
-  EXPECT_FALSE(plug.CreatePresetXML(kVendor, kName, kVersion, plug.GetPreset(0), folder, WDL_String(""), WDL_String(""),
-                                    false));
-  EXPECT_FALSE(plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), WDL_String("x"),
-                                  false));
+  EXPECT_FALSE(
+      plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), &presetName, false));
+  EXPECT_FALSE(
+      plug.CreatePresetXML(kVendor, kName, kVersion, plug.GetPreset(0), folder, WDL_String(""), WDL_String(""), false));
+  EXPECT_FALSE(
+      plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String(""), WDL_String("x"), false));
 }
 
 TEST(XmlPresetFile, NoFlaggedParameterGivesAFileEveryReaderRefuses)
@@ -411,15 +429,16 @@ TEST(XmlPresetFile, NoFlaggedParameterGivesAFileEveryReaderRefuses)
   SetUpParams(plug, -1.0, 0.5, 0.5);
   for (int i = 0; i < 3; ++i) plug.GetParam(i)->inFlaggedState = false;
   const WDL_String folder(temp.Slash().c_str());
-  ASSERT_TRUE(plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("f.xml"), WDL_String("f"),
-                                 true));
+  ASSERT_TRUE(
+      plug.SavePresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("f.xml"), WDL_String("f"), true));
   EXPECT_NE(ReadFile(temp.path / "f.xml").find("        <Parameter />\n"), std::string::npos);
   WDL_String presetName;
-  EXPECT_FALSE(plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("f.xml"), &presetName,
-                                  false));
+  EXPECT_FALSE(
+      plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("f.xml"), &presetName, false));
   EXPECT_STREQ(presetName.Get(), "f");
   IPreset* preset = plug.GetPreset(0);
-  EXPECT_FALSE(plug.CreatePresetXML(kVendor, kName, kVersion, preset, folder, WDL_String(""), WDL_String("f.xml"), false));
+  EXPECT_FALSE(
+      plug.CreatePresetXML(kVendor, kName, kVersion, preset, folder, WDL_String(""), WDL_String("f.xml"), false));
   EXPECT_FALSE(preset->initialised);
   EXPECT_STREQ(preset->name, "empty 0");
 }
@@ -439,7 +458,8 @@ TEST(XmlPresetFile, CreateStoresUnclampedValuesAndDefaults)
   plug.GetParam(3)->defaultValue = 2.0;
   IPreset* preset = plug.GetPreset(0);
   const WDL_String folder(temp.Slash().c_str());
-  ASSERT_TRUE(plug.CreatePresetXML(kVendor, kName, kVersion, preset, folder, WDL_String(""), WDL_String("c.xml"), false));
+  ASSERT_TRUE(
+      plug.CreatePresetXML(kVendor, kName, kVersion, preset, folder, WDL_String(""), WDL_String("c.xml"), false));
   EXPECT_EQ(std::string(preset->name), longName.substr(0, 255));
   std::vector<double> stored;
   double v;
@@ -447,8 +467,8 @@ TEST(XmlPresetFile, CreateStoresUnclampedValuesAndDefaults)
   EXPECT_EQ(stored, (std::vector<double>{-6.0, 0.5, 7.0, 3.0}));
 
   WDL_String presetName;
-  EXPECT_TRUE(plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("c.xml"), &presetName,
-                                 false));
+  EXPECT_TRUE(
+      plug.LoadPresetXML(kVendor, kName, kVersion, folder, WDL_String(""), WDL_String("c.xml"), &presetName, false));
   EXPECT_EQ(std::string(presetName.Get()), longName);
   EXPECT_EQ(Values(plug), (std::vector<double>{-1.0, 0.5, 1.0, 0.0}));
 }
@@ -485,8 +505,8 @@ TEST(XmlPresetFile, EscapedTextsRoundTrip)
                                  WDL_String("a<b"), false));
   plug.GetParam(0)->value = 0.0;
   WDL_String presetName;
-  EXPECT_TRUE(plug.LoadPresetXML(vendor, kName, kVersion, folder, WDL_String(""), WDL_String("e.xml"), &presetName,
-                                 false));
+  EXPECT_TRUE(
+      plug.LoadPresetXML(vendor, kName, kVersion, folder, WDL_String(""), WDL_String("e.xml"), &presetName, false));
   EXPECT_STREQ(presetName.Get(), "a<b");
   EXPECT_EQ(plug.GetParam(0)->value, 0.25);
 }

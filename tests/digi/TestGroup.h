@@ -48,8 +48,7 @@ public:
 
 // A process that is not an RTAS process.
 class PlainProcess : public CEffectProcess
-{
-};
+{};
 
 // A process whose view tree cannot be made.
 class ViewlessProcess : public TestProcess

@@ -67,8 +67,8 @@ TEST(DigiControl, EveryNumberGivesADefinedControlValue)
 {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::pair<double, int32_t> cases[] = {{nan, kBottom},    {-nan, kBottom},   {inf, kTop},  {-inf, kBottom},
-                                              {1e300, kTop},     {-1e300, kBottom}, {3e9, kTop},  {-3e9, kBottom}};
+  const std::pair<double, int32_t> cases[] = {{nan, kBottom}, {-nan, kBottom},   {inf, kTop}, {-inf, kBottom},
+                                              {1e300, kTop},  {-1e300, kBottom}, {3e9, kTop}, {-3e9, kBottom}};
   const CPluginControl_Linear linear = MakeLinear(-1.0, 1.0);
   const CPluginControl_Discrete discrete(FourCC("disc"), "Discrete", -61, 0, -6, true);
   const CPluginControl_List list(FourCC("list"), "List", {"Continuous", "Clipping"}, 0, true);

@@ -45,8 +45,7 @@ protected:
 };
 
 class TestView : public CCustomView
-{
-};
+{};
 
 CPlugInView* NewTestView()
 {
@@ -199,8 +198,8 @@ TEST_F(DigiLibrary, DescribeAndControlInfoThroughTheEntryRoutines)
 TEST_F(DigiLibrary, InstancesThatCannotBeInitialisedAreRefused)
 {
   const std::pair<TestGroup::Creator, int32_t> cases[] = {
-    {TestGroup::Creator::Plain, DIGI_ERR_INSTANCE_INIT},
-    {TestGroup::Creator::Viewless, DIGI_ERR_INSTANCE_INIT},
+      {TestGroup::Creator::Plain, DIGI_ERR_INSTANCE_INIT},
+      {TestGroup::Creator::Viewless, DIGI_ERR_INSTANCE_INIT},
   };
   for (const auto& [creator, expected] : cases)
   {

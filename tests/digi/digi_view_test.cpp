@@ -107,10 +107,8 @@ TEST_F(DigiViewCalls, BadArgumentsAndFailuresBecomeErrorCodes)
   EXPECT_EQ(DigiDrawView(unknown, &area), DIGI_ERR_NO_PROCESS);
 
   ASSERT_EQ(DigiSetViewPort(instance, port), DIGI_OK);
-  const DigiRect outOfRange[] = {{SHRT_MAX + 1, 0, 10, 10},
-                                 {0, SHRT_MIN - 1, 10, 10},
-                                 {0, 0, SHRT_MAX + 1, 10},
-                                 {0, 0, 10, INT32_MIN}};
+  const DigiRect outOfRange[] = {
+      {SHRT_MAX + 1, 0, 10, 10}, {0, SHRT_MIN - 1, 10, 10}, {0, 0, SHRT_MAX + 1, 10}, {0, 0, 10, INT32_MIN}};
   for (const DigiRect& bad : outOfRange) EXPECT_EQ(DigiDrawView(instance, &bad), DIGI_ERR_BAD_ARGUMENT);
   const DigiRect widest{SHRT_MIN, SHRT_MIN, SHRT_MAX, SHRT_MAX};
   EXPECT_EQ(DigiDrawView(instance, &widest), DIGI_OK);

@@ -6,7 +6,10 @@ void TestControl::OnMouseDown(int x, int y, IMouseMod* mod)
   if (callBase) IControl::OnMouseDown(x, y, mod);
 }
 
-void TestControl::OnMouseUp(int x, int y, IMouseMod*) { Log("up " + std::to_string(x) + " " + std::to_string(y)); }
+void TestControl::OnMouseUp(int x, int y, IMouseMod*)
+{
+  Log("up " + std::to_string(x) + " " + std::to_string(y));
+}
 
 void TestControl::OnMouseDrag(int x, int y, int dX, int dY, IMouseMod*)
 {
@@ -30,11 +33,20 @@ bool TestControl::OnKeyDown(int, int, int key)
   return takesKeys;
 }
 
-void TestControl::OnMouseOver(int x, int y, IMouseMod*) { Log("over " + std::to_string(x) + " " + std::to_string(y)); }
+void TestControl::OnMouseOver(int x, int y, IMouseMod*)
+{
+  Log("over " + std::to_string(x) + " " + std::to_string(y));
+}
 
-void TestControl::OnMouseOut() { Log("out"); }
+void TestControl::OnMouseOut()
+{
+  Log("out");
+}
 
-void TestControl::OnDrop(const char* path) { Log(std::string("drop ") + path); }
+void TestControl::OnDrop(const char* path)
+{
+  Log(std::string("drop ") + path);
+}
 
 bool TestControl::Draw(IGraphics*)
 {

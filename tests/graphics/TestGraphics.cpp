@@ -5,7 +5,10 @@
 
 TestGraphics::TestGraphics(IPlugBase* plug, int width, int height, int fps) : IGraphics(plug, width, height, fps) {}
 
-TestGraphics::~TestGraphics() { CloseWindow(); }
+TestGraphics::~TestGraphics()
+{
+  CloseWindow();
+}
 
 bool TestGraphics::DrawScreen(IRECT* rect)
 {

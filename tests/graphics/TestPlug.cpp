@@ -7,9 +7,8 @@
 
 TestPlug::TestPlug(int nParams)
   : TestHostPlug(nParams, "2-2", 0, "Test", "", "Tests", 0x10000, FourCC("Tst1"), FourCC("Test"), 0, false, false,
-              false, kAPIRTAS)
-{
-}
+                 false, kAPIRTAS)
+{}
 
 TestPlug::~TestPlug()
 {
@@ -22,11 +21,20 @@ void TestPlug::OnParamChange(int paramIdx)
   Record(EventKind::ParamChange, paramIdx);
 }
 
-void TestPlug::BeginInformHostOfParamChange(int paramIdx) { Record(EventKind::BeginChange, paramIdx); }
+void TestPlug::BeginInformHostOfParamChange(int paramIdx)
+{
+  Record(EventKind::BeginChange, paramIdx);
+}
 
-void TestPlug::InformHostOfParamChange(int paramIdx, double) { Record(EventKind::InformChange, paramIdx); }
+void TestPlug::InformHostOfParamChange(int paramIdx, double)
+{
+  Record(EventKind::InformChange, paramIdx);
+}
 
-void TestPlug::EndInformHostOfParamChange(int paramIdx) { Record(EventKind::EndChange, paramIdx); }
+void TestPlug::EndInformHostOfParamChange(int paramIdx)
+{
+  Record(EventKind::EndChange, paramIdx);
+}
 
 bool TestPlug::MutexHeldElsewhere()
 {

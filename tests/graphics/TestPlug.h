@@ -23,8 +23,8 @@ public:
   {
     EventKind kind;
     int paramIdx;
-    double paramValue;   // the parameter's value (own units) at the time of the call
-    bool mutexHeld;      // another thread could not take the instance mutex
+    double paramValue;  // the parameter's value (own units) at the time of the call
+    bool mutexHeld;     // another thread could not take the instance mutex
   };
 
   explicit TestPlug(int nParams = 0);

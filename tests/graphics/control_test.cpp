@@ -5,7 +5,8 @@
 #include "TestGraphics.h"
 #include "TestPlug.h"
 
-namespace {
+namespace
+{
 
 constexpr int kGain = 0;
 constexpr int kMode = 1;

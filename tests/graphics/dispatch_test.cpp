@@ -4,7 +4,8 @@
 #include "TestGraphics.h"
 #include "TestPlug.h"
 
-namespace {
+namespace
+{
 
 using Kind = TestPlug::EventKind;
 using Calls = std::vector<std::string>;
@@ -77,7 +78,7 @@ TEST_F(DispatchTest, DragsGoToTheCapturedControlWithDeltasFromThePreviousPoint)
   g.OnMouseDown(20, 20, &mod);
   g.OnMouseDrag(20, 20, &mod);  // same point: nothing
   g.OnMouseDrag(25, 18, &mod);
-  g.OnMouseDrag(150, 90, &mod); // outside the control, still captured
+  g.OnMouseDrag(150, 90, &mod);  // outside the control, still captured
   EXPECT_EQ((Calls{"down 20 20", "drag 25 18 5 -2", "drag 150 90 125 72"}), knob->calls);
 }
 

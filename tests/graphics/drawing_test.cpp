@@ -7,7 +7,8 @@
 #include "lice_bitmap.h"
 #include "lice_text.h"
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kBlack = COLOR_BLACK.PixelWord();
 
@@ -23,7 +24,10 @@ enum ImageIds
 };
 
 // A strip whose pixel (x, y) encodes its row: red = y, green = x, opaque.
-uint32_t RowCoded(int x, int y) { return IColor(255, y, x, 0).PixelWord(); }
+uint32_t RowCoded(int x, int y)
+{
+  return IColor(255, y, x, 0).PixelWord();
+}
 
 class DrawingTest : public ::testing::Test
 {
@@ -143,14 +147,15 @@ TEST_F(DrawingTest, BitmapCopyIsClippedToTheRepaintedArea)
 
 TEST_F(DrawingTest, BlendModesOfTheCopy)
 {
-  ASSERT_TRUE(WriteTestPng(folder.File("half.png"), 2, 2, [](int, int) { return IColor(0, 255, 255, 255).PixelWord(); }));
+  ASSERT_TRUE(
+      WriteTestPng(folder.File("half.png"), 2, 2, [](int, int) { return IColor(0, 255, 255, 255).PixelWord(); }));
   IBitmap clear = g.LoadIBitmap(kBlendId, "half.png");
   g.SetDrawRect(IRECT(0, 0, 64, 48));
   IRECT dest(0, 0, 2, 2);
   const IChannelBlend alpha(kBlendAlpha), copy(kBlendCopy);
   g.DrawBitmap(&clear, &dest, 1, &alpha);  // fully transparent source: nothing changes
   EXPECT_EQ(kBlack, g.PixelAt(0, 0));
-  g.DrawBitmap(&clear, &dest, 1, &copy);   // plain copy ignores the alpha
+  g.DrawBitmap(&clear, &dest, 1, &copy);  // plain copy ignores the alpha
   EXPECT_EQ(IColor(0, 255, 255, 255).PixelWord(), g.PixelAt(0, 0));
 }
 

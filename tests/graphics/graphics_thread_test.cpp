@@ -8,14 +8,18 @@
 #include "TestPlug.h"
 #include "ThreadRace.h"
 
-namespace {
+namespace
+{
 
 constexpr double kLow = 0.1;
 constexpr double kHigh = 0.9;
 constexpr int kSamples = 200000;
 constexpr int kDraws = 50;  // the editor's draws while the other side is at work
 
-bool IsOneOf(double v, double a, double b) { return v == a || v == b; }
+bool IsOneOf(double v, double a, double b)
+{
+  return v == a || v == b;
+}
 
 // A plug-in that counts instead of recording, for changes many thousands of times over.
 class CountingPlug : public TestPlug
@@ -38,8 +42,7 @@ class ValueProbe : public TestControl
 public:
   ValueProbe(IPlugBase* plug, IRECT rect, int paramIdx, double a, double b)
     : TestControl(plug, rect, paramIdx), a(a), b(b)
-  {
-  }
+  {}
   bool Draw(IGraphics* g) override
   {
     if (!IsOneOf(GetValue(), a, b)) torn.fetch_add(1);
@@ -157,10 +160,8 @@ private:
 class LockingIdlePlug : public TestPlug
 {
 public:
-  LockingIdlePlug(int nParams, std::atomic<bool>& idleThreadEnded)
-    : TestPlug(nParams), idleThreadEnded(idleThreadEnded)
-  {
-  }
+  LockingIdlePlug(int nParams, std::atomic<bool>& idleThreadEnded) : TestPlug(nParams), idleThreadEnded(idleThreadEnded)
+  {}
   // Stops the idle thread while this object is still whole, as TestPlug does for itself.
   ~LockingIdlePlug() override
   {

@@ -4,7 +4,8 @@
 #include "TestGraphics.h"
 #include "TestPlug.h"
 
-namespace {
+namespace
+{
 
 using Kind = TestPlug::EventKind;
 

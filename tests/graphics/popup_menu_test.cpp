@@ -2,7 +2,8 @@
 
 #include "IPopupMenu.h"
 
-namespace {
+namespace
+{
 
 TEST(IPopupMenuTest, StartsEmptyWithoutChoiceOrPrefix)
 {
@@ -17,8 +18,8 @@ TEST(IPopupMenuTest, AddItemIndexRules)
   IPopupMenu menu;
   menu.AddItem("a");
   menu.AddItem("b");
-  menu.AddItem("c", 5);    // beyond the end: appended
-  menu.AddItem("d", -2);   // negative other than -1: at the front
+  menu.AddItem("c", 5);   // beyond the end: appended
+  menu.AddItem("d", -2);  // negative other than -1: at the front
   menu.AddItem("e", 1);
   const char* expected[] = {"d", "e", "a", "b", "c"};
   ASSERT_EQ(5, menu.GetNItems());

@@ -4,7 +4,8 @@
 #include "TestGraphics.h"
 #include "TestPlug.h"
 
-namespace {
+namespace
+{
 
 enum Params
 {

@@ -6,7 +6,8 @@
 #include "TestPlug.h"
 #include "lice_bitmap.h"
 
-namespace {
+namespace
+{
 
 class SurfaceTest : public ::testing::Test
 {
@@ -163,11 +164,11 @@ TEST_F(SurfaceTest, DrawSkipsOffAndHiddenControlsAndThoseOutsideTheArea)
     IRECT control;
     bool drawn;
   } cases[] = {
-    {IRECT(50, 10, 60, 20), true},   // left edge on the area's right edge
-    {IRECT(10, 40, 20, 50), true},   // top edge on the area's bottom edge
-    {IRECT(0, 10, 10, 20), false},   // right edge on the area's left edge
-    {IRECT(10, 0, 20, 10), false},   // bottom edge on the area's top edge
-    {IRECT(), false},
+      {IRECT(50, 10, 60, 20), true},  // left edge on the area's right edge
+      {IRECT(10, 40, 20, 50), true},  // top edge on the area's bottom edge
+      {IRECT(0, 10, 10, 20), false},  // right edge on the area's left edge
+      {IRECT(10, 0, 20, 10), false},  // bottom edge on the area's top edge
+      {IRECT(), false},
   };
   std::vector<TestControl*> controls;
   for (const Case& c : cases) controls.push_back(Add(c.control));

@@ -2,7 +2,8 @@
 
 #include "IGraphicsStructs.h"
 
-namespace {
+namespace
+{
 
 TEST(IRECTTest, EmptyRectangleNeitherIntersectsNorWidensAUnion)
 {
@@ -25,15 +26,13 @@ TEST(IRECTTest, PaintAreaMeetsControlTouchingItsRightOrBottomEdgeOnly)
     IRECT control;
     bool meets;
   } cases[] = {
-    {IRECT(20, 10, 30, 20), true},   // control's left edge on the paint's right edge
-    {IRECT(10, 20, 20, 30), true},   // control's top edge on the paint's bottom edge
-    {IRECT(0, 10, 10, 20), false},   // control's right edge on the paint's left edge
-    {IRECT(10, 0, 20, 10), false},   // control's bottom edge on the paint's top edge
-    {IRECT(12, 12, 14, 14), true},
-    {IRECT(21, 10, 30, 20), false},
+      {IRECT(20, 10, 30, 20), true},  // control's left edge on the paint's right edge
+      {IRECT(10, 20, 20, 30), true},  // control's top edge on the paint's bottom edge
+      {IRECT(0, 10, 10, 20), false},  // control's right edge on the paint's left edge
+      {IRECT(10, 0, 20, 10), false},  // control's bottom edge on the paint's top edge
+      {IRECT(12, 12, 14, 14), true}, {IRECT(21, 10, 30, 20), false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.meets, paint.Meets(c.control)) << c.control.left << "," << c.control.top;
+  for (const Case& c : cases) EXPECT_EQ(c.meets, paint.Meets(c.control)) << c.control.left << "," << c.control.top;
 }
 
 TEST(IRECTTest, MiddleAsIntegerTruncates)

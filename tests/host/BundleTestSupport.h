@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace bundletest {
+namespace bundletest
+{
 
 constexpr int kRate = 44100;
 constexpr int kMaxBlock = 1024;
@@ -107,7 +108,8 @@ inline AudioBuffer renderAll(const PlugInInstance& instance, const AudioBuffer& 
 inline std::vector<float> noise(size_t frames, uint32_t seed, float amplitude = 0.25f)
 {
   std::vector<float> samples(frames);
-  for (float& sample : samples) {
+  for (float& sample : samples)
+  {
     seed = seed * 1664525u + 1013904223u;
     sample = amplitude * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
   }
@@ -127,16 +129,18 @@ inline AudioBuffer stereo(Relation relation, double seconds, int rate = kRate, u
 {
   const size_t frames = static_cast<size_t>(seconds * rate);
   AudioBuffer buffer(2, frames, rate);
-  if (relation == Relation::Silent) {
+  if (relation == Relation::Silent)
+  {
     return buffer;
   }
   const std::vector<float> left = noise(frames, seed);
   const std::vector<float> right = noise(frames, seed * 7919u + 17u);
-  for (size_t i = 0; i < frames; ++i) {
+  for (size_t i = 0; i < frames; ++i)
+  {
     buffer.channel(0)[i] = left[i];
-    buffer.channel(1)[i] = relation == Relation::Identical ? left[i]
+    buffer.channel(1)[i] = relation == Relation::Identical   ? left[i]
                            : relation == Relation::Antiphase ? -left[i]
-                                                              : right[i];
+                                                             : right[i];
   }
   return buffer;
 }
@@ -145,7 +149,8 @@ inline AudioBuffer stereo(Relation relation, double seconds, int rate = kRate, u
 inline AudioBuffer joined(const AudioBuffer& first, const AudioBuffer& second)
 {
   AudioBuffer both(first.channels(), first.frames() + second.frames(), first.sampleRate());
-  for (int c = 0; c < first.channels(); ++c) {
+  for (int c = 0; c < first.channels(); ++c)
+  {
     std::memcpy(both.channel(c), first.channel(c), first.frames() * sizeof(float));
     std::memcpy(both.channel(c) + first.frames(), second.channel(c), second.frames() * sizeof(float));
   }

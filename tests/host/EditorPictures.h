@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace editorpictures {
+namespace editorpictures
+{
 
 struct Picture
 {
@@ -26,14 +27,16 @@ struct Picture
 
 inline bool readPicture(const std::string& path, Picture& picture)
 {
-  png_image image {};
+  png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+  {
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+  {
     png_image_free(&image);
     return false;
   }
@@ -61,24 +64,30 @@ inline ::testing::AssertionResult showsSurface(const Picture& picture, TestGraph
 {
   const int width = surface.Width() * scale;
   const int height = surface.Height() * scale;
-  if (picture.width != width || picture.height != height) {
+  if (picture.width != width || picture.height != height)
+  {
     return ::testing::AssertionFailure() << "a picture of " << picture.width << " x " << picture.height << ", not "
                                          << width << " x " << height;
   }
   long wrong = 0;
   std::string first;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  for (int y = 0; y < height; ++y)
+  {
+    for (int x = 0; x < width; ++x)
+    {
       const LICE_pixel expected = surface.PixelAt(x / scale, y / scale);
       const uint8_t* shown = picture.pixel(x, y);
-      if (shown[0] != LICE_GETR(expected) || shown[1] != LICE_GETG(expected) || shown[2] != LICE_GETB(expected)) {
-        if (wrong++ == 0) {
+      if (shown[0] != LICE_GETR(expected) || shown[1] != LICE_GETG(expected) || shown[2] != LICE_GETB(expected))
+      {
+        if (wrong++ == 0)
+        {
           first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
         }
       }
     }
   }
-  if (wrong > 0) {
+  if (wrong > 0)
+  {
     return ::testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
   }
   return ::testing::AssertionSuccess();

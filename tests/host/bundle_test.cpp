@@ -10,7 +10,8 @@
 #include <limits>
 #include <random>
 
-namespace {
+namespace
+{
 
 using namespace bundletest;
 
@@ -18,12 +19,12 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new BundleEn
 
 TEST(HostIdentity, MakerPlugInAndEffectType)
 {
-  DigiPlugInInfo plugIn {};
+  DigiPlugInInfo plugIn{};
   ASSERT_EQ(entry().describe(&plugIn), DIGI_OK);
   ExpectQuorlinPlugInInfo(plugIn);
   ASSERT_EQ(plugIn.effectTypeCount, 1);
 
-  DigiEffectTypeInfo type {};
+  DigiEffectTypeInfo type{};
   ASSERT_EQ(entry().getEffectType(0, &type), DIGI_OK);
   ExpectQuorlinStereoEffectType(type);
   EXPECT_EQ(entry().getEffectType(1, &type), DIGI_ERR_BAD_EFFECT_TYPE);
@@ -55,18 +56,20 @@ TEST(HostControls, OneControlPerParameterAfterTheBypass)
     double defaultValue;
   };
   const Expected table[] = {
-    {"Dry", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},   {"Wet", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},
-    {"Threshold", DIGI_CONTROL_LINEAR, -1.0, 1.0, 0.5}, {"Sonification Type", DIGI_CONTROL_LIST, 0.0, 1.0, 1.0},
-    {"Decay", DIGI_CONTROL_LINEAR, 0.05, 1.0, 1.0},
+      {"Dry", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},     {"Wet", DIGI_CONTROL_LINEAR, -61.0, 0.0, -6.0},
+      {"Threshold", DIGI_CONTROL_LINEAR, -1.0, 1.0, 0.5}, {"Sonification Type", DIGI_CONTROL_LIST, 0.0, 1.0, 1.0},
+      {"Decay", DIGI_CONTROL_LINEAR, 0.05, 1.0, 1.0},
   };
   auto instance = makeInstance();
   const std::vector<ControlDescription> controls = instance->controls();
   ASSERT_EQ(controls.size(), 15u);
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < 13; ++i)
+  {
     const ControlDescription& control = controls[static_cast<size_t>(i + 1)];
     EXPECT_EQ(control.number, i + 2);
     EXPECT_EQ(control.info.id, FourCC(" ld ") + i);
-    if (i >= 5) {
+    if (i >= 5)
+    {
       EXPECT_EQ(control.name(), "Dummy" + std::to_string(i - 4));
       EXPECT_EQ(control.info.kind, DIGI_CONTROL_LINEAR);
       continue;
@@ -77,13 +80,13 @@ TEST(HostControls, OneControlPerParameterAfterTheBypass)
     EXPECT_DOUBLE_EQ(control.info.minimum, want.minimum);
     EXPECT_DOUBLE_EQ(control.info.maximum, want.maximum);
     double defaultNumber = 0.0;
-    ASSERT_EQ(entry().numberFromControlValue(instance->handle(), control.number, control.info.defaultValue,
-                                             &defaultNumber),
-              DIGI_OK);
+    ASSERT_EQ(
+        entry().numberFromControlValue(instance->handle(), control.number, control.info.defaultValue, &defaultNumber),
+        DIGI_OK);
     EXPECT_NEAR(defaultNumber, want.defaultValue, 1e-8) << want.name;
   }
   const ControlDescription& mode = controls[kMode - 1];
-  EXPECT_EQ(mode.listTexts, (std::vector<std::string> {"Continuous", "Clipping"}));
+  EXPECT_EQ(mode.listTexts, (std::vector<std::string>{"Continuous", "Clipping"}));
   EXPECT_EQ(mode.info.defaultValue, kControlMax);
 }
 
@@ -110,10 +113,11 @@ TEST(HostControls, UserSettingsInParameterUnitsAndListTexts)
   std::vector<ControlSetting> resolved;
   std::string error;
   ASSERT_TRUE(ControlSettings::resolve(
-    *instance, {{"Threshold", "0.2"}, {"sonification type", "Continuous"}, {"Wet", "-61"}, {"Decay", "0.05"}}, resolved,
-    error))
-    << error;
-  for (const ControlSetting& setting : resolved) {
+      *instance, {{"Threshold", "0.2"}, {"sonification type", "Continuous"}, {"Wet", "-61"}, {"Decay", "0.05"}},
+      resolved, error))
+      << error;
+  for (const ControlSetting& setting : resolved)
+  {
     ASSERT_TRUE(instance->setControl(setting.control, setting.value, error)) << error;
   }
   const std::vector<uint8_t> chunk = chunkOf(*instance);
@@ -123,15 +127,13 @@ TEST(HostControls, UserSettingsInParameterUnitsAndListTexts)
   EXPECT_NEAR(chunkParameter(chunk, 4), 0.05, 1e-8);
 
   const std::vector<std::pair<ParameterSetting, std::string>> refused = {
-    {{"Treshold", "0.2"}, "unknown parameter"},
-    {{"Threshold", "1.5"}, "out of range"},
-    {{"Decay", "0"}, "out of range"},
-    {{"Wet", "loud"}, "not a number"},
-    {{"Threshold", "nan"}, "not a number"},
-    {{"Sonification Type", "Pulsing"}, "\"Continuous\", \"Clipping\""},
-    {{"Sonification Type", "2"}, "not one of"},
+      {{"Treshold", "0.2"}, "unknown parameter"}, {{"Threshold", "1.5"}, "out of range"},
+      {{"Decay", "0"}, "out of range"},           {{"Wet", "loud"}, "not a number"},
+      {{"Threshold", "nan"}, "not a number"},     {{"Sonification Type", "Pulsing"}, "\"Continuous\", \"Clipping\""},
+      {{"Sonification Type", "2"}, "not one of"},
   };
-  for (const auto& [setting, message] : refused) {
+  for (const auto& [setting, message] : refused)
+  {
     EXPECT_FALSE(ControlSettings::resolve(*instance, {setting}, resolved, error)) << setting.name;
     EXPECT_NE(error.find(message), std::string::npos) << error;
   }
@@ -141,7 +143,7 @@ TEST(HostControls, AutomationGestureTouchesAndReleases)
 {
   auto instance = makeInstance();
   ASSERT_EQ(entry().touchControl(instance->handle(), kWet), DIGI_OK);
-  DigiControlInfo info {};
+  DigiControlInfo info{};
   ASSERT_EQ(entry().getControlInfo(instance->handle(), kWet, &info), DIGI_OK);
   EXPECT_EQ(info.touchCount, 1);
   ASSERT_EQ(entry().releaseControl(instance->handle(), kWet), DIGI_OK);
@@ -157,7 +159,7 @@ TEST(HostControls, AutomationGestureTouchesAndReleases)
 TEST(HostControls, BadControlNumbersAreRefused)
 {
   auto instance = makeInstance();
-  DigiControlInfo info {};
+  DigiControlInfo info{};
   EXPECT_EQ(entry().getControlInfo(instance->handle(), 0, &info), DIGI_ERR_BAD_CONTROL);
   EXPECT_EQ(entry().getControlInfo(instance->handle(), kLastControl + 1, &info), DIGI_ERR_BAD_CONTROL);
   EXPECT_EQ(entry().setControlValue(instance->handle(), kLastControl + 1, 0), DIGI_ERR_BAD_CONTROL);
@@ -174,18 +176,19 @@ TEST(HostControls, ValuesAsThePlugInShowsThemWithTheirUnits)
     const char* unit;
   };
   const Case table[] = {
-    {kDry, kControlMax, "0.0", "dB"},        {kDry, kControlMin, " -inf", "dB"},
-    {kDecay, kControlMax, "1.00", "sec."},   {kThreshold, kControlMin, "-1.00", ""},
-    {kMode, kControlMin, "Continuous", ""},
+      {kDry, kControlMax, "0.0", "dB"},       {kDry, kControlMin, " -inf", "dB"},
+      {kDecay, kControlMax, "1.00", "sec."},  {kThreshold, kControlMin, "-1.00", ""},
+      {kMode, kControlMin, "Continuous", ""},
   };
-  for (const Case& c : table) {
+  for (const Case& c : table)
+  {
     std::string text;
     std::string unit;
     ASSERT_TRUE(instance->display(c.control, c.value, text, unit)) << c.control;
     EXPECT_EQ(text, c.text) << c.control;
     EXPECT_EQ(unit, c.unit) << c.control;
   }
-  DigiControlDisplay shown {};
+  DigiControlDisplay shown{};
   EXPECT_EQ(entry().getControlDisplay(instance->handle(), kBypass, 0, &shown), DIGI_ERR_BAD_INDEX);
   EXPECT_EQ(entry().getControlDisplay(instance->handle(), kLastControl + 1, 0, &shown), DIGI_ERR_BAD_CONTROL);
   EXPECT_EQ(entry().getControlDisplay(instance->handle(), kDry, 0, nullptr), DIGI_ERR_BAD_ARGUMENT);
@@ -215,7 +218,8 @@ TEST(HostChunks, OneChunkOf168BytesWithTheLibraryHeader)
   EXPECT_EQ(header[5], FourCC("KV04"));
   EXPECT_EQ(record[24], 0);
   const double defaults[] = {-6.0, -6.0, 0.5, 1.0, 1.0};
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 14; ++i)
+  {
     EXPECT_EQ(chunkParameter(record, i), i < 5 ? defaults[i] : 0.0) << i;
   }
 }
@@ -225,7 +229,8 @@ TEST(HostChunks, RoundTripAndCompare)
   // Every value as host automation leaves it: one pass through its control value.
   auto first = makeInstance();
   const double values[] = {-20.0, -6.0, -0.25, 0, 0.35, 0.1, 0.2, 0.7, 0.0, 1.0, 0.5, 0.6, 0.8, 0.9};
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 14; ++i)
+  {
     setNumber(*first, kDry + i, values[i]);
   }
   const std::vector<uint8_t> saved = chunkOf(*first);
@@ -288,14 +293,16 @@ TEST(HostChunks, ForeignAndMalformedRecordsAreRefused)
 
 TEST(HostAudio, BypassPassesTheInputUnchanged)
 {
-  for (int mode : {0, 1}) {
+  for (int mode : {0, 1})
+  {
     auto instance = makeInstance();
     setNumber(*instance, kMode, mode);
     std::string error;
     ASSERT_TRUE(instance->setBypass(true, error)) << error;
     const AudioBuffer input = joined(stereo(Relation::Antiphase, 1.0), stereo(Relation::Uncorrelated, 1.0));
     const AudioBuffer output = renderAll(*instance, input, 256);
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < 2; ++c)
+    {
       EXPECT_EQ(std::memcmp(output.channel(c), input.channel(c), input.frames() * sizeof(float)), 0) << mode;
     }
   }
@@ -311,11 +318,12 @@ TEST(HostAudio, MeterSettlesAtOneHalfAndZero)
     double meter;
   };
   const Case cases[] = {
-    {Relation::Antiphase, 0.0, Relation::Identical, 1.0},
-    {Relation::Identical, 1.0, Relation::Silent, 0.5},
-    {Relation::Identical, 1.0, Relation::Antiphase, 0.0},
+      {Relation::Antiphase, 0.0, Relation::Identical, 1.0},
+      {Relation::Identical, 1.0, Relation::Silent, 0.5},
+      {Relation::Identical, 1.0, Relation::Antiphase, 0.0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     auto instance = makeInstance();
     const AudioBuffer input = joined(stereo(c.before, 1.5), stereo(c.settle, 3.0));
     MeterTrace meter(0.0);
@@ -331,8 +339,10 @@ TEST(HostAudio, MeterSettlesAtOneHalfAndZero)
 double zeroCrossingFrequency(const std::vector<double>& tone, size_t first, size_t count, int rate)
 {
   int crossings = 0;
-  for (size_t i = first + 1; i < first + count; ++i) {
-    if ((tone[i - 1] < 0.0) != (tone[i] < 0.0)) {
+  for (size_t i = first + 1; i < first + count; ++i)
+  {
+    if ((tone[i - 1] < 0.0) != (tone[i] < 0.0))
+    {
       ++crossings;
     }
   }
@@ -345,7 +355,8 @@ TEST(HostAudio, ClippingAlarmSoundsAt880HzAfterTheGlideBelowTheThreshold)
   const AudioBuffer input = joined(stereo(Relation::Identical, 1.0), stereo(Relation::Antiphase, 2.0));
   const AudioBuffer output = renderAll(*instance, input, 512);
   std::vector<double> tone(input.frames());
-  for (size_t i = 0; i < input.frames(); ++i) {
+  for (size_t i = 0; i < input.frames(); ++i)
+  {
     tone[i] = output.channel(0)[i] - input.channel(0)[i] * kDryGain;
   }
   const auto onset = std::find_if(tone.begin(), tone.end(), [](double t) { return std::fabs(t) > 0.01; });
@@ -353,7 +364,8 @@ TEST(HostAudio, ClippingAlarmSoundsAt880HzAfterTheGlideBelowTheThreshold)
   const size_t start = static_cast<size_t>(onset - tone.begin());
   EXPECT_GT(start, static_cast<size_t>(kRate));
   EXPECT_NEAR(zeroCrossingFrequency(tone, start + kRate / 50, kRate / 2, kRate), 880.0, 10.0);
-  for (size_t i = 0; i < static_cast<size_t>(kRate); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(kRate); ++i)
+  {
     ASSERT_NEAR(tone[i], 0.0, 1e-6) << i;
   }
 }
@@ -365,12 +377,14 @@ TEST(HostAudio, ContinuousToneOnlyWhileDecorrelated)
   const AudioBuffer input = joined(stereo(Relation::Antiphase, 1.0), stereo(Relation::Identical, 3.0));
   const AudioBuffer output = renderAll(*instance, input, 1024);
   std::vector<double> tone(input.frames());
-  for (size_t i = 0; i < input.frames(); ++i) {
+  for (size_t i = 0; i < input.frames(); ++i)
+  {
     tone[i] = output.channel(1)[i] - input.channel(1)[i] * kDryGain;
   }
   EXPECT_NEAR(zeroCrossingFrequency(tone, 3 * kRate / 4, kRate / 4, kRate), 2000.0, 30.0);
   const size_t tail = input.frames() - kRate / 2;
-  for (size_t i = tail; i < input.frames(); ++i) {
+  for (size_t i = tail; i < input.frames(); ++i)
+  {
     ASSERT_NEAR(tone[i], 0.0, 1e-6) << i;
   }
 }
@@ -387,7 +401,8 @@ TEST(HostAudioEdges, BlocksOfAnySizeGiveTheSameClippingOutput)
   std::uniform_int_distribution<int> size(0, kMaxBlock);
   const int fixedSizes[] = {0, 1, 0, 1, kMaxBlock};
   size_t position = 0;
-  for (int block = 0; position < input.frames(); ++block) {
+  for (int block = 0; position < input.frames(); ++block)
+  {
     int frames = block < 5 ? fixedSizes[block] : size(random);
     frames = static_cast<int>(std::min<size_t>(static_cast<size_t>(frames), input.frames() - position));
     float* in[2] = {const_cast<float*>(input.channel(0)) + position, const_cast<float*>(input.channel(1)) + position};
@@ -395,7 +410,8 @@ TEST(HostAudioEdges, BlocksOfAnySizeGiveTheSameClippingOutput)
     ASSERT_EQ(instance->render(in, out, frames, 2, 2), DIGI_OK);
     position += static_cast<size_t>(frames);
   }
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < 2; ++c)
+  {
     EXPECT_EQ(std::memcmp(output.channel(c), expected.channel(c), input.frames() * sizeof(float)), 0);
   }
 }
@@ -415,15 +431,17 @@ TEST(HostAudioEdges, BlocksAboveTheLargestAreRefused)
 
 TEST(HostAudioEdges, SampleRatesFrom8kTo192k)
 {
-  for (int rate : {8000, 11025, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}) {
+  for (int rate : {8000, 11025, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000})
+  {
     auto instance = makeInstance(rate);
     const AudioBuffer input = stereo(Relation::Antiphase, 2.5, rate);
     MeterTrace meter(0.0);
     const AudioBuffer output = renderAll(*instance, input, 512, &meter);
-    for (int c = 0; c < 2; ++c) {
-      ASSERT_TRUE(std::all_of(output.channel(c), output.channel(c) + output.frames(),
-                              [](float s) { return std::isfinite(s) && std::fabs(s) < 2.0f; }))
-        << rate;
+    for (int c = 0; c < 2; ++c)
+    {
+      ASSERT_TRUE(std::all_of(output.channel(c), output.channel(c) + output.frames(), [](float s) {
+        return std::isfinite(s) && std::fabs(s) < 2.0f;
+      })) << rate;
     }
     EXPECT_NEAR(meter.readings().back().meterReading, 0.0, 1e-3) << rate;
   }
@@ -432,8 +450,10 @@ TEST(HostAudioEdges, SampleRatesFrom8kTo192k)
 TEST(HostAudioEdges, NonFiniteBlockIsFollowedByFiniteOutput)
 {
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                    -std::numeric_limits<float>::infinity()}) {
-    for (int mode : {0, 1}) {
+                    -std::numeric_limits<float>::infinity()})
+  {
+    for (int mode : {0, 1})
+    {
       auto instance = makeInstance();
       setNumber(*instance, kMode, mode);
       const AudioBuffer before = stereo(Relation::Uncorrelated, 0.5);
@@ -445,12 +465,14 @@ TEST(HostAudioEdges, NonFiniteBlockIsFollowedByFiniteOutput)
       renderAll(*instance, poison, 256);
       MeterTrace meter(0.0);
       const AudioBuffer output = renderAll(*instance, after, 256, &meter);
-      for (int c = 0; c < 2; ++c) {
+      for (int c = 0; c < 2; ++c)
+      {
         EXPECT_TRUE(std::all_of(output.channel(c), output.channel(c) + output.frames(),
                                 [](float s) { return std::isfinite(s); }))
-          << "mode " << mode << " after " << bad;
+            << "mode " << mode << " after " << bad;
       }
-      for (const MeterReading& reading : meter.readings()) {
+      for (const MeterReading& reading : meter.readings())
+      {
         ASSERT_TRUE(reading.meterReading >= 0.0 && reading.meterReading <= 1.0) << "mode " << mode << " after " << bad;
       }
     }
@@ -466,7 +488,8 @@ TEST(HostAudioEdges, OneInputConnectedReadsTheOtherAsSilent)
   MeterTrace meter(0.0);
   const AudioBuffer output = renderAll(*instance, mono, 512, &meter);
   EXPECT_NEAR(meter.readings().back().meterReading, 0.5, 1e-3);
-  for (size_t i = 0; i < mono.frames(); i += 997) {
+  for (size_t i = 0; i < mono.frames(); i += 997)
+  {
     ASSERT_TRUE(std::isfinite(output.channel(1)[i]));
   }
 }
@@ -475,13 +498,15 @@ TEST(HostAudioEdges, OnlyConnectedOutputsAreWritten)
 {
   const AudioBuffer input = stereo(Relation::Uncorrelated, 0.5);
   constexpr float kUntouched = 123.0f;
-  for (int outputs : {0, 1}) {
+  for (int outputs : {0, 1})
+  {
     auto instance = makeInstance();
     std::vector<float> left(input.frames(), kUntouched);
     std::vector<float> right(input.frames(), kUntouched);
     float* out[2] = {left.data(), right.data()};
     float* in[2] = {const_cast<float*>(input.channel(0)), const_cast<float*>(input.channel(1))};
-    for (size_t position = 0; position < input.frames(); position += 512) {
+    for (size_t position = 0; position < input.frames(); position += 512)
+    {
       const int frames = static_cast<int>(std::min<size_t>(512, input.frames() - position));
       float* inBlock[2] = {in[0] + position, in[1] + position};
       float* outBlock[2] = {out[0] + position, out[1] + position};

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <sys/wait.h>
 
-namespace {
+namespace
+{
 
 using namespace bundletest;
 using namespace editorpictures;
@@ -33,7 +34,8 @@ constexpr Mode kModes[] = {{"continuous-editor.png", kContinuous}, {"clipping-ed
 std::string quoted(const std::string& text)
 {
   std::string result = "'";
-  for (char c : text) {
+  for (char c : text)
+  {
     result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   }
   return result + "'";
@@ -83,7 +85,8 @@ protected:
   {
     std::string command = "cd " + quoted(folder.string()) + " && " + quoted(QUORLIN_HOST_PROGRAM) + " --bundle " +
                           quoted(QUORLIN_TEST_BUNDLE);
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : arguments)
+    {
       command += " " + quoted(argument);
     }
     command += " >/dev/null 2>&1 </dev/null";
@@ -98,7 +101,8 @@ TEST_P(HostEditorPictures, EachModesPictureIsTheEditorOnTheTestSurface)
 {
   const PictureCase& c = GetParam();
   ASSERT_EQ(runHost(c.arguments), 0);
-  for (const Mode& mode : kModes) {
+  for (const Mode& mode : kModes)
+  {
     Picture picture;
     ASSERT_TRUE(readPicture((folder / "quorlin-output" / mode.picture).string(), picture)) << mode.picture;
     const auto expected = drawnOnTestSurface(mode.sonificationType, lastReadingOfTheDemo(mode.sonificationType));
@@ -106,12 +110,12 @@ TEST_P(HostEditorPictures, EachModesPictureIsTheEditorOnTheTestSurface)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HostEditorPictures,
-                         ::testing::Values(PictureCase{"Default", {}, 1},
-                                           PictureCase{"ScaleTwo", {"--editor-scale", "2"}, 2},
-                                           PictureCase{"NoCompositing", {"--no-compositing"}, 1},
-                                           PictureCase{"ScaleTwoNoCompositing", {"--editor-scale", "2", "--no-compositing"}, 2}),
-                         [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, HostEditorPictures,
+    ::testing::Values(PictureCase{"Default", {}, 1}, PictureCase{"ScaleTwo", {"--editor-scale", "2"}, 2},
+                      PictureCase{"NoCompositing", {"--no-compositing"}, 1},
+                      PictureCase{"ScaleTwoNoCompositing", {"--editor-scale", "2", "--no-compositing"}, 2}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 // The two modes' pictures differ where the mode switch is, so the comparison above sees
 // the mode each instance was set to.
@@ -149,7 +153,8 @@ TEST_F(EditorWindowPicture, ShowsTheMetersLastReadingAfterTheRender)
   AudioBuffer output(2, input.frames(), kRate);
   RenderThread renderer(*instance, input, output, kMaxBlock);
   renderer.start();
-  while (!renderer.isFinished()) {
+  while (!renderer.isFinished())
+  {
     EditorWindow::runEventLoop(1.0 / 60.0);
   }
   ASSERT_EQ(renderer.wait(), DIGI_OK);

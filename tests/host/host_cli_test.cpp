@@ -16,7 +16,8 @@
 #include <sstream>
 #include <sys/wait.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,8 @@ struct Outcome
 std::string quoted(const std::string& text)
 {
   std::string result = "'";
-  for (char c : text) {
+  for (char c : text)
+  {
     result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   }
   return result + "'";
@@ -62,7 +64,8 @@ protected:
   {
     std::string command = "cd " + quoted(work.string()) + " && " + quoted(QUORLIN_HOST_PROGRAM) + " --bundle " +
                           quoted(QUORLIN_TEST_BUNDLE);
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : arguments)
+    {
       command += " " + quoted(argument);
     }
     const fs::path out = folder / "stdout";
@@ -83,10 +86,12 @@ protected:
   {
     AudioBuffer audio(channels, static_cast<size_t>(seconds * kRate), kRate);
     uint32_t seed = 9;
-    for (size_t i = 0; i < audio.frames(); ++i) {
+    for (size_t i = 0; i < audio.frames(); ++i)
+    {
       seed = seed * 1664525u + 1013904223u;
       const float sample = 0.2f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
-      for (int c = 0; c < channels; ++c) {
+      for (int c = 0; c < channels; ++c)
+      {
         audio.channel(c)[i] = c % 2 == 0 ? sample : -sample;
       }
     }
@@ -97,7 +102,8 @@ protected:
   std::vector<std::string> entries() const
   {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+    for (const auto& entry : fs::recursive_directory_iterator(work))
+    {
       names.push_back(fs::relative(entry.path(), work).string());
     }
     std::sort(names.begin(), names.end());
@@ -134,16 +140,18 @@ TEST_F(HostCli, ListsEachParametersDefaultAndUnitAsThePlugInShowsThem)
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   std::istringstream lines(outcome.out);
   std::map<std::string, std::string> defaults;
-  for (std::string line; std::getline(lines, line);) {
+  for (std::string line; std::getline(lines, line);)
+  {
     const size_t at = line.find("default ");
     ASSERT_NE(at, std::string::npos) << line;
     defaults[line.substr(0, line.find("  "))] = line.substr(at + 8);
   }
   const std::map<std::string, std::string> expected = {
-    {"Dry", "-6.0 dB"}, {"Wet", "-6.0 dB"}, {"Threshold", "0.50"}, {"Sonification Type", "\"Clipping\""},
-    {"Decay", "1.00 sec."}, {"Dummy1", "0.0"}, {"Dummy9", "0.0"},
+      {"Dry", "-6.0 dB"},     {"Wet", "-6.0 dB"}, {"Threshold", "0.50"}, {"Sonification Type", "\"Clipping\""},
+      {"Decay", "1.00 sec."}, {"Dummy1", "0.0"},  {"Dummy9", "0.0"},
   };
-  for (const auto& [name, text] : expected) {
+  for (const auto& [name, text] : expected)
+  {
     EXPECT_EQ(defaults[name], text) << name;
   }
   EXPECT_EQ(defaults.size(), 14u);
@@ -153,12 +161,17 @@ TEST_F(HostCli, DefaultRunWritesTheTestSignalBothModesAndMeters)
 {
   const Outcome outcome = run({});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  const std::vector<std::string> expected = {
-    "quorlin-output", "quorlin-output/clipping-editor.png", "quorlin-output/clipping-meter.csv",
-    "quorlin-output/clipping.wav", "quorlin-output/continuous-editor.png", "quorlin-output/continuous-meter.csv",
-    "quorlin-output/continuous.wav", "quorlin-output/test-signal.wav"};
+  const std::vector<std::string> expected = {"quorlin-output",
+                                             "quorlin-output/clipping-editor.png",
+                                             "quorlin-output/clipping-meter.csv",
+                                             "quorlin-output/clipping.wav",
+                                             "quorlin-output/continuous-editor.png",
+                                             "quorlin-output/continuous-meter.csv",
+                                             "quorlin-output/continuous.wav",
+                                             "quorlin-output/test-signal.wav"};
   EXPECT_EQ(entries(), expected);
-  for (const char* name : {"test-signal.wav", "continuous.wav", "clipping.wav"}) {
+  for (const char* name : {"test-signal.wav", "continuous.wav", "clipping.wav"})
+  {
     EXPECT_NE(outcome.out.find(std::string("wrote quorlin-output/") + name), std::string::npos) << outcome.out;
     AudioBuffer audio;
     std::string error;
@@ -182,7 +195,7 @@ TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
   const Outcome outcome = run({"--set", "Threshold=0.2", "--set", "Sonification Type=Continuous", "-b", "128",
                                "--meter-csv", "meter.csv", "--save-chunk", "take.chunk", "take.wav"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(entries(), (std::vector<std::string> {"meter.csv", "take-quorlin.wav", "take.chunk", "take.wav"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"meter.csv", "take-quorlin.wav", "take.chunk", "take.wav"}));
   AudioBuffer processed;
   std::string error;
   ASSERT_TRUE(AudioFile::read(path("take-quorlin.wav"), processed, error)) << error;
@@ -215,7 +228,8 @@ TEST_F(HostCli, MeterCsvGivesTheReadingAndTheCorrelationItStandsFor)
   EXPECT_EQ(line, "seconds,meter_reading,correlation");
   size_t rows = 0;
   double last = 0.0;
-  while (std::getline(lines, line)) {
+  while (std::getline(lines, line))
+  {
     double seconds = 0.0;
     double reading = 0.0;
     double correlation = 0.0;
@@ -269,7 +283,8 @@ TEST_F(HostCli, BypassAndMonoInput)
   std::string error;
   ASSERT_TRUE(AudioFile::read(path("stereo.wav"), input, error));
   ASSERT_TRUE(AudioFile::read(path("bypassed.wav"), output, error));
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < 2; ++c)
+  {
     EXPECT_EQ(std::memcmp(input.channel(c), output.channel(c), input.frames() * sizeof(float)), 0);
   }
 
@@ -309,27 +324,28 @@ TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
   const std::vector<std::string> before = entries();
 
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-    {{"missing.wav"}, "no such file"},
-    {{"noise.wav"}, "cannot read noise.wav"},
-    {{"wide.wav"}, "3 channels"},
-    {{"--set", "Loudness=3", "good.wav"}, "unknown parameter 'Loudness'"},
-    {{"--set", "Threshold=1.5", "good.wav"}, "out of range"},
-    {{"--set", "Sonification Type=Loud", "good.wav"}, "not one of"},
-    {{"--load-chunk", "corrupt.chunk", "good.wav"}, "not a whole settings chunk"},
-    {{"--load-chunk", "short.chunk", "good.wav"}, "not a whole settings chunk"},
-    {{"--load-chunk", "foreign.chunk", "good.wav"}, "refused the settings chunk"},
-    {{"--load-chunk", "missing.chunk", "good.wav"}, "cannot read the chunk file"},
-    {{"-b", "0", "good.wav"}, "bad block size"},
-    {{"-b", "many", "good.wav"}, "bad block size"},
-    {{"-o", "no/such/folder/out.wav", "good.wav"}, "no/such/folder/out.wav"},
-    {{"--meter-csv", "out.wav", "-o", "out.wav", "good.wav"}, "two different outputs"},
-    {{"--save-chunk", "s.chunk", "--meter-csv", "m.csv", "--set", "Decay=9", "good.wav"}, "out of range"},
-    {{"--output-dir", "made", "--set", "Decay=9", "good.wav"}, "out of range"},
-    {{"--output-dir", "made", "--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load"},
-    {{"--frobnicate"}, "unknown option"},
-    {{"--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load the plug-in bundle"},
+      {{"missing.wav"}, "no such file"},
+      {{"noise.wav"}, "cannot read noise.wav"},
+      {{"wide.wav"}, "3 channels"},
+      {{"--set", "Loudness=3", "good.wav"}, "unknown parameter 'Loudness'"},
+      {{"--set", "Threshold=1.5", "good.wav"}, "out of range"},
+      {{"--set", "Sonification Type=Loud", "good.wav"}, "not one of"},
+      {{"--load-chunk", "corrupt.chunk", "good.wav"}, "not a whole settings chunk"},
+      {{"--load-chunk", "short.chunk", "good.wav"}, "not a whole settings chunk"},
+      {{"--load-chunk", "foreign.chunk", "good.wav"}, "refused the settings chunk"},
+      {{"--load-chunk", "missing.chunk", "good.wav"}, "cannot read the chunk file"},
+      {{"-b", "0", "good.wav"}, "bad block size"},
+      {{"-b", "many", "good.wav"}, "bad block size"},
+      {{"-o", "no/such/folder/out.wav", "good.wav"}, "no/such/folder/out.wav"},
+      {{"--meter-csv", "out.wav", "-o", "out.wav", "good.wav"}, "two different outputs"},
+      {{"--save-chunk", "s.chunk", "--meter-csv", "m.csv", "--set", "Decay=9", "good.wav"}, "out of range"},
+      {{"--output-dir", "made", "--set", "Decay=9", "good.wav"}, "out of range"},
+      {{"--output-dir", "made", "--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load"},
+      {{"--frobnicate"}, "unknown option"},
+      {{"--bundle", "/nonexistent/Quorlin.dpm", "good.wav"}, "cannot load the plug-in bundle"},
   };
-  for (const auto& [arguments, message] : cases) {
+  for (const auto& [arguments, message] : cases)
+  {
     const Outcome outcome = run(arguments);
     EXPECT_NE(outcome.status, 0) << arguments.back();
     EXPECT_NE(outcome.err.find(message), std::string::npos) << "stderr: " << outcome.err;

@@ -10,7 +10,8 @@
 #include <random>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using namespace bundletest;
 
@@ -24,9 +25,12 @@ constexpr int kEditorOpenings = 100;
 
 bool allFinite(const AudioBuffer& buffer)
 {
-  for (int c = 0; c < buffer.channels(); ++c) {
-    for (size_t i = 0; i < buffer.frames(); ++i) {
-      if (!std::isfinite(buffer.channel(c)[i])) {
+  for (int c = 0; c < buffer.channels(); ++c)
+  {
+    for (size_t i = 0; i < buffer.frames(); ++i)
+    {
+      if (!std::isfinite(buffer.channel(c)[i]))
+      {
         return false;
       }
     }
@@ -50,7 +54,8 @@ void automate(const PlugInInstance& instance, ThreadRace& race, uint32_t seed)
     const std::vector<uint8_t> saved = chunkOf(instance);
     EXPECT_TRUE(instance.restoreChunk(saved, error)) << error;
     int32_t equal = 0;
-    EXPECT_EQ(entry().compareChunk(instance.handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal), DIGI_OK);
+    EXPECT_EQ(entry().compareChunk(instance.handle(), saved.data(), static_cast<int32_t>(saved.size()), &equal),
+              DIGI_OK);
     EXPECT_EQ(equal, 1);
     EXPECT_TRUE(instance.setBypass(unit(random) < 0.2, error)) << error;
     EXPECT_EQ(entry().idle(instance.handle()), DIGI_OK);
@@ -65,7 +70,8 @@ int32_t renderPasses(RenderThread& renderer, ThreadRace& race)
   int32_t result = DIGI_OK;
   race.Run(1, [&](int) {
     const int32_t pass = renderer.runHere();
-    if (result == DIGI_OK) {
+    if (result == DIGI_OK)
+    {
       result = pass;
     }
   });
@@ -93,7 +99,8 @@ TEST(HostThreads, AutomationAndChunksWhileRendering)
   meterReader.join();
   EXPECT_EQ(rendered, DIGI_OK);
   EXPECT_TRUE(allFinite(output));
-  for (const MeterReading& reading : meter.readings()) {
+  for (const MeterReading& reading : meter.readings())
+  {
     ASSERT_TRUE(reading.meterReading >= 0.0 && reading.meterReading <= 1.0);
   }
 }
@@ -108,22 +115,27 @@ TEST(HostThreads, AutomationLandsWhileTheRenderGoesOn)
   const size_t frames = input.frames();
   WaitableCount rendering;
   WaitableCount landed;
-  std::atomic<int> failedBlocks {0};
+  std::atomic<int> failedBlocks{0};
   std::thread renderer([&] {
     float* in[2] = {};
     float* out[2] = {};
-    for (size_t frame = 0; frame < frames; ++frame) {
-      if (frame == frames / 20) {
+    for (size_t frame = 0; frame < frames; ++frame)
+    {
+      if (frame == frames / 20)
+      {
         rendering.Add();
       }
-      if (frame == frames - frames / 10) {
+      if (frame == frames - frames / 10)
+      {
         landed.WaitFor(1);
       }
-      for (int c = 0; c < 2; ++c) {
+      for (int c = 0; c < 2; ++c)
+      {
         in[c] = const_cast<float*>(input.channel(c)) + frame;
         out[c] = output.channel(c) + frame;
       }
-      if (instance->render(in, out, 1, 2, 2) != DIGI_OK) {
+      if (instance->render(in, out, 1, 2, 2) != DIGI_OK)
+      {
         failedBlocks.fetch_add(1);
       }
     }
@@ -212,7 +224,8 @@ TEST(HostThreads, EditorOpensAndClosesAHundredTimesWhileRendering)
       EXPECT_TRUE(editor.paintCurrentState(error)) << error;
     }
     EXPECT_EQ(macos::InstalledTimerCount(), timersBefore);
-    if (round == 0) {
+    if (round == 0)
+    {
       objectsAfterFirstClose = macos::LiveObjectCount();
     }
     EXPECT_EQ(macos::LiveObjectCount(), objectsAfterFirstClose) << "after opening " << round + 1;

@@ -20,7 +20,8 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,10 @@ public:
   }
   ~TempFolder() { fs::remove_all(path); }
   std::string file(const std::string& name) const { return path + "/" + name; }
-  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator())); }
+  size_t entries() const
+  {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator()));
+  }
 
 private:
   std::string path;
@@ -42,7 +46,8 @@ private:
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 CommandLineResult parse(std::vector<std::string> arguments)
@@ -73,9 +78,9 @@ TEST(CommandLine, EditorWindowOptionsOfTheDemo)
 
 TEST(CommandLine, InputWithEveryOption)
 {
-  const CommandLineResult result =
-    parse({"-b", "64", "--set", "Threshold=0.2", "-s", "Sonification Type=Continuous", "--bypass", "--save-chunk=out.chunk",
-           "--load-chunk", "in.chunk", "--meter-csv", "m.csv", "-o", "out.wav", "--bundle", "B.dpm", "in.wav"});
+  const CommandLineResult result = parse({"-b", "64", "--set", "Threshold=0.2", "-s", "Sonification Type=Continuous",
+                                          "--bypass", "--save-chunk=out.chunk", "--load-chunk", "in.chunk",
+                                          "--meter-csv", "m.csv", "-o", "out.wav", "--bundle", "B.dpm", "in.wav"});
   ASSERT_TRUE(result.ok) << result.error;
   const HostOptions& o = result.options;
   EXPECT_EQ(o.job, HostJob::RenderFile);
@@ -109,33 +114,34 @@ TEST(CommandLine, JobsAndDefaultOutputs)
 TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
 {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-    {{"--frobnicate"}, "unknown option"},
-    {{"-x"}, "unknown option"},
-    {{"a.wav", "b.wav"}, "only one input"},
-    {{"--block-size"}, "needs a value"},
-    {{"--block-size", "0", "a.wav"}, "bad block size"},
-    {{"--block-size", "-3", "a.wav"}, "bad block size"},
-    {{"--block-size", "12x", "a.wav"}, "bad block size"},
-    {{"--block-size", "99999999999999", "a.wav"}, "bad block size"},
-    {{"--block-size", std::to_string(CommandLine::kMaxBlockSize + 1), "a.wav"}, "bad block size"},
-    {{"--set", "Threshold", "a.wav"}, "NAME=VALUE"},
-    {{"--set", "=1", "a.wav"}, "NAME=VALUE"},
-    {{"--set", "Threshold=", "a.wav"}, "NAME=VALUE"},
-    {{"--bypass=yes", "a.wav"}, "takes no value"},
-    {{"--output=", "a.wav"}, "empty path"},
-    {{"--set", "Wet=-3"}, "nothing to render"},
-    {{"--meter-csv", "m.csv"}, "nothing to render"},
-    {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
-    {{"--editor-scale"}, "needs a value"},
-    {{"--editor-scale", "3"}, "bad editor scale"},
-    {{"--editor-scale", "0"}, "bad editor scale"},
-    {{"--editor-scale", "2.0"}, "bad editor scale"},
-    {{"--editor-scale", ""}, "bad editor scale"},
-    {{"--no-compositing=yes"}, "takes no value"},
-    {{"--editor-scale", "2", "a.wav"}, "without an input file"},
-    {{"--no-compositing", "--save-chunk", "s.chunk"}, "without an input file"},
+      {{"--frobnicate"}, "unknown option"},
+      {{"-x"}, "unknown option"},
+      {{"a.wav", "b.wav"}, "only one input"},
+      {{"--block-size"}, "needs a value"},
+      {{"--block-size", "0", "a.wav"}, "bad block size"},
+      {{"--block-size", "-3", "a.wav"}, "bad block size"},
+      {{"--block-size", "12x", "a.wav"}, "bad block size"},
+      {{"--block-size", "99999999999999", "a.wav"}, "bad block size"},
+      {{"--block-size", std::to_string(CommandLine::kMaxBlockSize + 1), "a.wav"}, "bad block size"},
+      {{"--set", "Threshold", "a.wav"}, "NAME=VALUE"},
+      {{"--set", "=1", "a.wav"}, "NAME=VALUE"},
+      {{"--set", "Threshold=", "a.wav"}, "NAME=VALUE"},
+      {{"--bypass=yes", "a.wav"}, "takes no value"},
+      {{"--output=", "a.wav"}, "empty path"},
+      {{"--set", "Wet=-3"}, "nothing to render"},
+      {{"--meter-csv", "m.csv"}, "nothing to render"},
+      {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
+      {{"--editor-scale"}, "needs a value"},
+      {{"--editor-scale", "3"}, "bad editor scale"},
+      {{"--editor-scale", "0"}, "bad editor scale"},
+      {{"--editor-scale", "2.0"}, "bad editor scale"},
+      {{"--editor-scale", ""}, "bad editor scale"},
+      {{"--no-compositing=yes"}, "takes no value"},
+      {{"--editor-scale", "2", "a.wav"}, "without an input file"},
+      {{"--no-compositing", "--save-chunk", "s.chunk"}, "without an input file"},
   };
-  for (const auto& [arguments, expected] : cases) {
+  for (const auto& [arguments, expected] : cases)
+  {
     const CommandLineResult result = parse(arguments);
     EXPECT_FALSE(result.ok) << arguments.front();
     EXPECT_NE(result.error.find(expected), std::string::npos) << result.error;
@@ -145,9 +151,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
 TEST(CommandLine, UsageNamesEveryOption)
 {
   const std::string usage = CommandLine::usage();
-  for (const char* option : {"--output", "--output-dir", "--block-size", "--set", "--bypass", "--load-chunk",
-                             "--save-chunk", "--meter-csv", "--list-parameters", "--bundle", "--editor-scale",
-                             "--no-compositing", "--help"}) {
+  for (const char* option :
+       {"--output", "--output-dir", "--block-size", "--set", "--bypass", "--load-chunk", "--save-chunk", "--meter-csv",
+        "--list-parameters", "--bundle", "--editor-scale", "--no-compositing", "--help"})
+  {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -156,7 +163,8 @@ TEST(AudioFile, FloatWavRoundTripKeepsEverySample)
 {
   TempFolder folder;
   AudioBuffer audio(2, 1000, 48000);
-  for (size_t i = 0; i < audio.frames(); ++i) {
+  for (size_t i = 0; i < audio.frames(); ++i)
+  {
     audio.channel(0)[i] = std::sin(0.01f * static_cast<float>(i)) * 1.5f;
     audio.channel(1)[i] = -1e-9f * static_cast<float>(i);
   }
@@ -167,7 +175,8 @@ TEST(AudioFile, FloatWavRoundTripKeepsEverySample)
   ASSERT_EQ(back.channels(), 2);
   ASSERT_EQ(back.frames(), audio.frames());
   EXPECT_EQ(back.sampleRate(), 48000);
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < 2; ++c)
+  {
     EXPECT_EQ(std::memcmp(back.channel(c), audio.channel(c), audio.frames() * sizeof(float)), 0);
   }
 }
@@ -175,7 +184,7 @@ TEST(AudioFile, FloatWavRoundTripKeepsEverySample)
 TEST(AudioFile, ReadsPcmMonoFilesAtTheirRate)
 {
   TempFolder folder;
-  SF_INFO info {};
+  SF_INFO info{};
   info.samplerate = 8000;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -220,7 +229,8 @@ TEST(AudioFile, RefusesMissingUnreadableAndWideFiles)
 AudioBuffer rampAudio(size_t frames, int rate = 44100)
 {
   AudioBuffer audio(2, frames, rate);
-  for (size_t i = 0; i < frames; ++i) {
+  for (size_t i = 0; i < frames; ++i)
+  {
     audio.channel(0)[i] = static_cast<float>(i) / static_cast<float>(frames);
     audio.channel(1)[i] = -static_cast<float>(i) / static_cast<float>(frames);
   }
@@ -247,7 +257,8 @@ TEST(AudioFileReader, BlocksOfAnySizeReadTheWholeFile)
   const AudioBuffer audio = rampAudio(3 * AudioFileReader::kChunkFrames + 123);
   std::string error;
   ASSERT_TRUE(AudioFile::write(folder.file("ramp.wav"), audio, error)) << error;
-  for (const size_t block : {size_t {1}, size_t {1000}, AudioFileReader::kChunkFrames, size_t {5000}}) {
+  for (const size_t block : {size_t{1}, size_t{1000}, AudioFileReader::kChunkFrames, size_t{5000}})
+  {
     AudioFileReader reader;
     ASSERT_TRUE(reader.open(folder.file("ramp.wav"), error)) << error;
     ASSERT_EQ(reader.frames(), audio.frames());
@@ -255,7 +266,8 @@ TEST(AudioFileReader, BlocksOfAnySizeReadTheWholeFile)
     std::vector<float> left(block);
     std::vector<float> right(block);
     float* channels[] = {left.data(), right.data()};
-    for (size_t position = 0; position < audio.frames(); position += block) {
+    for (size_t position = 0; position < audio.frames(); position += block)
+    {
       const size_t frames = std::min(block, audio.frames() - position);
       ASSERT_TRUE(reader.read(channels, frames, error)) << error;
       ASSERT_EQ(std::memcmp(left.data(), audio.channel(0) + position, frames * sizeof(float)), 0) << block;
@@ -294,7 +306,8 @@ TEST(AudioFileReader, ReadsFromTheFileAsItGoes)
   float* rest[] = {left.data() + AudioFileReader::kChunkFrames, right.data() + AudioFileReader::kChunkFrames};
   ASSERT_TRUE(reader.read(rest, frames - AudioFileReader::kChunkFrames, error)) << error;
   EXPECT_EQ(left[changedFrom - 1], audio.channel(0)[changedFrom - 1]);
-  for (size_t i = changedFrom; i < frames; ++i) {
+  for (size_t i = changedFrom; i < frames; ++i)
+  {
     ASSERT_EQ(left[i], 0.75f) << i;
     ASSERT_EQ(right[i], 0.75f) << i;
   }
@@ -337,13 +350,14 @@ TEST(WavHeader, PromisedFramesOnlyFromAWholeHeader)
     return bytes;
   };
   const std::vector<std::vector<uint8_t>> malformed = {
-    {},
-    std::vector<uint8_t>(good.begin(), good.begin() + 11),
-    std::vector<uint8_t>(good.begin(), good.begin() + 30),
-    withSizeAt(16, 8),            // a format chunk too small to hold the block size
-    withSizeAt(16, 0xFFFFFFF0u),  // a format chunk reaching far beyond the file
+      {},
+      std::vector<uint8_t>(good.begin(), good.begin() + 11),
+      std::vector<uint8_t>(good.begin(), good.begin() + 30),
+      withSizeAt(16, 8),            // a format chunk too small to hold the block size
+      withSizeAt(16, 0xFFFFFFF0u),  // a format chunk reaching far beyond the file
   };
-  for (size_t i = 0; i < malformed.size(); ++i) {
+  for (size_t i = 0; i < malformed.size(); ++i)
+  {
     writeBytes(folder.file("bad.wav"), malformed[i]);
     EXPECT_FALSE(WavHeader::promisedFrames(folder.file("bad.wav"), frames)) << i;
   }
@@ -358,10 +372,12 @@ TEST(AudioFileWriter, BlocksOfAnySizeGiveTheSameFile)
   const AudioBuffer audio = rampAudio(2 * AudioFileWriter::kChunkFrames + 77);
   std::string error;
   ASSERT_TRUE(AudioFile::write(folder.file("whole.wav"), audio, error)) << error;
-  for (const size_t block : {size_t {1}, size_t {512}, size_t {5000}}) {
+  for (const size_t block : {size_t{1}, size_t{512}, size_t{5000}})
+  {
     AudioFileWriter writer;
     ASSERT_TRUE(writer.open(folder.file("blocks.wav"), 2, audio.sampleRate(), error)) << error;
-    for (size_t position = 0; position < audio.frames(); position += block) {
+    for (size_t position = 0; position < audio.frames(); position += block)
+    {
       const float* channels[] = {audio.channel(0) + position, audio.channel(1) + position};
       ASSERT_TRUE(writer.write(channels, std::min(block, audio.frames() - position), error)) << error;
     }
@@ -429,7 +445,8 @@ TEST(StagedOutputs, AllOrNothing)
 double correlation(const float* a, const float* b, size_t first, size_t count)
 {
   double ab = 0, aa = 0, bb = 0;
-  for (size_t i = first; i < first + count; ++i) {
+  for (size_t i = first; i < first + count; ++i)
+  {
     ab += a[i] * b[i];
     aa += a[i] * a[i];
     bb += b[i] * b[i];
@@ -445,20 +462,23 @@ TEST(TestSignal, FourSectionsWithTheirCorrelation)
   ASSERT_EQ(audio.frames(), 32000u);
   ASSERT_EQ(signal.sections().size(), 4u);
   const double expected[] = {1.0, 0.0, -1.0};
-  for (size_t s = 0; s < 3; ++s) {
+  for (size_t s = 0; s < 3; ++s)
+  {
     const TestSignalSection& section = signal.sections()[s];
     EXPECT_EQ(section.firstFrame, s * 8000);
     EXPECT_NEAR(correlation(audio.channel(0), audio.channel(1), section.firstFrame, section.frames), expected[s], 0.05)
-      << section.name;
+        << section.name;
   }
   const TestSignalSection& silence = signal.sections()[3];
   EXPECT_EQ(silence.name, "silence");
-  for (size_t i = silence.firstFrame; i < audio.frames(); ++i) {
+  for (size_t i = silence.firstFrame; i < audio.frames(); ++i)
+  {
     ASSERT_EQ(audio.channel(0)[i], 0.0f);
     ASSERT_EQ(audio.channel(1)[i], 0.0f);
   }
   float peak = 0.0f;
-  for (size_t i = 0; i < silence.firstFrame; ++i) {
+  for (size_t i = 0; i < silence.firstFrame; ++i)
+  {
     peak = std::max(peak, std::fabs(audio.channel(0)[i]));
   }
   EXPECT_GT(peak, 0.05f);
@@ -474,8 +494,9 @@ TEST(MeterTrace, ThinsReadingsAndWritesCsv)
   trace.add(0.0205, 0.6);
   trace.add(0.021, 0.5);
   ASSERT_EQ(trace.readings().size(), 3u);
-  EXPECT_EQ(trace.csv(), "seconds,meter_reading,correlation\n0.001000,1.000000,1.000000\n"
-                        "0.011000,0.750000,0.500000\n0.021000,0.500000,0.000000\n");
+  EXPECT_EQ(trace.csv(),
+            "seconds,meter_reading,correlation\n0.001000,1.000000,1.000000\n"
+            "0.011000,0.750000,0.500000\n0.021000,0.500000,0.000000\n");
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(trace.write(folder.file("m.csv"), error));
@@ -489,7 +510,8 @@ TEST(MeterTrace, StreamsTheSameCsvWithoutKeepingReadings)
   MeterTrace streamed(0.01);
   std::string error;
   ASSERT_TRUE(streamed.streamTo(folder.file("m.csv"), error)) << error;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 500; ++i)
+  {
     const double seconds = 0.004 * i;
     const double reading = 0.5 + 0.5 * std::sin(0.1 * i);
     kept.add(seconds, reading);
@@ -503,8 +525,10 @@ TEST(MeterTrace, StreamsTheSameCsvWithoutKeepingReadings)
 
   EXPECT_FALSE(MeterTrace().streamTo(folder.file("none/m.csv"), error));
   MeterTrace full;
-  if (full.streamTo("/dev/full", error)) {
-    for (int i = 0; i < 10000; ++i) {
+  if (full.streamTo("/dev/full", error))
+  {
+    for (int i = 0; i < 10000; ++i)
+    {
       full.add(i, 0.5);
     }
     EXPECT_FALSE(full.finishStream(error));
@@ -531,7 +555,8 @@ TEST(ChunkFile, AcceptsOnlyOneWholeRecord)
   std::vector<uint8_t> negative = record;
   const int32_t bad = -5;
   std::memcpy(negative.data(), &bad, sizeof bad);
-  for (const auto& bytes : {truncated, padded, tiny, negative}) {
+  for (const auto& bytes : {truncated, padded, tiny, negative})
+  {
     writeBytes(folder.file("bad.chunk"), bytes);
     back.clear();
     EXPECT_FALSE(ChunkFile::read(folder.file("bad.chunk"), back, error));

@@ -119,19 +119,18 @@ struct Mode
 };
 
 const Mode kModes[] = {
-  {"copy", LICE_BLIT_MODE_COPY},
-  {"add", LICE_BLIT_MODE_ADD},
-  {"dodge", LICE_BLIT_MODE_DODGE},
-  {"alphacopy", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY},
-  {"alphaadd", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD},
-  {"alphadodge", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE},
+    {"copy", LICE_BLIT_MODE_COPY},
+    {"add", LICE_BLIT_MODE_ADD},
+    {"dodge", LICE_BLIT_MODE_DODGE},
+    {"alphacopy", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_COPY},
+    {"alphaadd", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_ADD},
+    {"alphadodge", LICE_BLIT_USE_ALPHA | LICE_BLIT_MODE_DODGE},
 };
 const float kWeights[] = {1.0f, 0.999f, 0.5f, 0.25f, 0.004f};
 const int kWidths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 44, 61};
 
 class BlendRecording : public ::testing::TestWithParam<Mode>
-{
-};
+{};
 
 TEST_P(BlendRecording, BlitsMatchTheRecording)
 {

@@ -11,7 +11,10 @@ const LICE_pixel kBlack = LICE_RGBA(0, 0, 0, 255);
 const LICE_pixel kWhite = LICE_RGBA(255, 255, 255, 255);
 const LICE_pixel kRed = LICE_RGBA(255, 0, 0, 255);
 
-LICE_pixel& At(LICE_IBitmap& bitmap, int x, int y) { return bitmap.getBits()[y * bitmap.getRowSpan() + x]; }
+LICE_pixel& At(LICE_IBitmap& bitmap, int x, int y)
+{
+  return bitmap.getBits()[y * bitmap.getRowSpan() + x];
+}
 
 void Fill(LICE_IBitmap& bitmap, LICE_pixel color)
 {
@@ -110,26 +113,25 @@ TEST(LiceBlit, BlendsWithModesAndWeights)
 {
   const int alpha = LICE_BLIT_USE_ALPHA;
   const BlendCase cases[] = {
-    {"copy full", kBlack, LICE_RGBA(10, 20, 30, 40), 1.0f, LICE_BLIT_MODE_COPY, LICE_RGBA(10, 20, 30, 40)},
-    {"copy none", kBlack, kWhite, 0.0f, LICE_BLIT_MODE_COPY, kBlack},
-    {"copy half", kBlack, kWhite, 0.5f, LICE_BLIT_MODE_COPY, LICE_RGBA(128, 128, 128, 255)},
-    {"copy quarter", kWhite, kBlack, 0.25f, LICE_BLIT_MODE_COPY, LICE_RGBA(191, 191, 191, 255)},
-    {"alpha opaque source", kBlack, kRed, 1.0f, alpha, kRed},
-    {"alpha clear source", kBlack, LICE_RGBA(255, 255, 255, 0), 1.0f, alpha, kBlack},
-    {"alpha half source", kBlack, LICE_RGBA(255, 255, 255, 128), 1.0f, alpha, LICE_RGBA(128, 128, 128, 255)},
-    {"alpha half source half weight", kBlack, LICE_RGBA(255, 255, 255, 128), 0.5f, alpha,
-     LICE_RGBA(64, 64, 64, 255)},
-    {"alpha over clear destination", 0, LICE_RGBA(200, 0, 0, 128), 1.0f, alpha, LICE_RGBA(100, 0, 0, 128)},
-    {"add", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 255), 1.0f, alpha | LICE_BLIT_MODE_ADD,
-     LICE_RGBA(255, 150, 100, 255)},
-    {"add half", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 255), 0.5f, alpha | LICE_BLIT_MODE_ADD,
-     LICE_RGBA(200, 125, 100, 255)},
-    {"add clear source", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 0), 1.0f,
-     alpha | LICE_BLIT_MODE_ADD, LICE_RGBA(100, 100, 100, 255)},
-    {"dodge", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(128, 0, 255, 255), 1.0f, alpha | LICE_BLIT_MODE_DODGE,
-     LICE_RGBA(200, 100, 255, 255)},
-    {"dodge half", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(128, 0, 0, 255), 0.5f, alpha | LICE_BLIT_MODE_DODGE,
-     LICE_RGBA(150, 100, 100, 255)},
+      {"copy full", kBlack, LICE_RGBA(10, 20, 30, 40), 1.0f, LICE_BLIT_MODE_COPY, LICE_RGBA(10, 20, 30, 40)},
+      {"copy none", kBlack, kWhite, 0.0f, LICE_BLIT_MODE_COPY, kBlack},
+      {"copy half", kBlack, kWhite, 0.5f, LICE_BLIT_MODE_COPY, LICE_RGBA(128, 128, 128, 255)},
+      {"copy quarter", kWhite, kBlack, 0.25f, LICE_BLIT_MODE_COPY, LICE_RGBA(191, 191, 191, 255)},
+      {"alpha opaque source", kBlack, kRed, 1.0f, alpha, kRed},
+      {"alpha clear source", kBlack, LICE_RGBA(255, 255, 255, 0), 1.0f, alpha, kBlack},
+      {"alpha half source", kBlack, LICE_RGBA(255, 255, 255, 128), 1.0f, alpha, LICE_RGBA(128, 128, 128, 255)},
+      {"alpha half source half weight", kBlack, LICE_RGBA(255, 255, 255, 128), 0.5f, alpha, LICE_RGBA(64, 64, 64, 255)},
+      {"alpha over clear destination", 0, LICE_RGBA(200, 0, 0, 128), 1.0f, alpha, LICE_RGBA(100, 0, 0, 128)},
+      {"add", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 255), 1.0f, alpha | LICE_BLIT_MODE_ADD,
+       LICE_RGBA(255, 150, 100, 255)},
+      {"add half", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 255), 0.5f, alpha | LICE_BLIT_MODE_ADD,
+       LICE_RGBA(200, 125, 100, 255)},
+      {"add clear source", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(200, 50, 0, 0), 1.0f, alpha | LICE_BLIT_MODE_ADD,
+       LICE_RGBA(100, 100, 100, 255)},
+      {"dodge", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(128, 0, 255, 255), 1.0f, alpha | LICE_BLIT_MODE_DODGE,
+       LICE_RGBA(200, 100, 255, 255)},
+      {"dodge half", LICE_RGBA(100, 100, 100, 255), LICE_RGBA(128, 0, 0, 255), 0.5f, alpha | LICE_BLIT_MODE_DODGE,
+       LICE_RGBA(150, 100, 100, 255)},
   };
   for (const BlendCase& c : cases)
   {
@@ -164,7 +166,7 @@ struct ClipCase
 TEST(LiceBlit, ClipsToBothBitmaps)
 {
   const ClipCase cases[] = {{-1, -1, 0, 0, 4, 4}, {3, 2, 0, 0, 4, 4}, {0, 0, -2, -1, 5, 5}, {1, 1, 2, 2, 9, 9},
-                            {5, 0, 0, 0, 2, 2},   {0, 0, 4, 4, 2, 2}, {0, 0, 0, 0, -3, 2}, {-100, -100, 0, 0, 2, 2}};
+                            {5, 0, 0, 0, 2, 2},   {0, 0, 4, 4, 2, 2}, {0, 0, 0, 0, -3, 2},  {-100, -100, 0, 0, 2, 2}};
   const LICE_pixel padding = LICE_RGBA(1, 2, 3, 4);
   for (const ClipCase& c : cases)
   {
@@ -177,8 +179,8 @@ TEST(LiceBlit, ClipsToBothBitmaps)
       for (int x = 0; x < dest.getWidth(); ++x)
       {
         const int sx = x - c.dx + c.sx, sy = y - c.dy + c.sy;
-        const bool covered = x >= c.dx && y >= c.dy && x < c.dx + c.w && y < c.dy + c.h && sx >= 0 && sy >= 0 &&
-                             sx < 4 && sy < 4;
+        const bool covered =
+            x >= c.dx && y >= c.dy && x < c.dx + c.w && y < c.dy + c.h && sx >= 0 && sy >= 0 && sx < 4 && sy < 4;
         EXPECT_EQ(At(dest, x, y), covered ? At(src, sx, sy) : padding) << x << "," << y << " case " << c.dx;
       }
     EXPECT_TRUE(PaddingUntouched(dest, padding));
@@ -209,8 +211,9 @@ TEST(LiceFillRect, FillsTheAreaAndClipsAtTheEdges)
   struct
   {
     int x, y, w, h, expectedCount;
-  } cases[] = {{0, 0, 5, 3, 15}, {1, 1, 2, 1, 2}, {-2, -2, 3, 3, 1}, {4, 2, 10, 10, 1}, {5, 0, 1, 1, 0},
-               {0, 3, 1, 1, 0},  {0, 0, 0, 3, 0}, {0, 0, -4, 3, 0},  {-2000000000, -2000000000, 2100000000, 2100000000, 15}};
+  } cases[] = {{0, 0, 5, 3, 15},  {1, 1, 2, 1, 2},  {-2, -2, 3, 3, 1},
+               {4, 2, 10, 10, 1}, {5, 0, 1, 1, 0},  {0, 3, 1, 1, 0},
+               {0, 0, 0, 3, 0},   {0, 0, -4, 3, 0}, {-2000000000, -2000000000, 2100000000, 2100000000, 15}};
   for (const auto& c : cases)
   {
     LICE_MemBitmap bitmap(5, 3);
@@ -261,7 +264,7 @@ TEST(LiceLine, ClipsToTheBitmap)
   struct
   {
     int x1, y1, x2, y2, expectedCount;
-  } cases[] = {{-10, -10, 20, 20, 5}, {-3, 2, 100, 2, 5}, {2, -1000000, 2, 1000000, 5}, {-5, -5, -1, -1, 0},
+  } cases[] = {{-10, -10, 20, 20, 5}, {-3, 2, 100, 2, 5}, {2, -1000000, 2, 1000000, 5},      {-5, -5, -1, -1, 0},
                {0, 9, 4, 9, 0},       {6, 0, 6, 4, 0},    {-2000000000, 1, 2000000000, 1, 5}};
   for (const auto& c : cases)
   {

@@ -14,7 +14,10 @@
 
 namespace
 {
-std::string OutputPath(const std::string& name) { return std::string(LICE_TEST_OUTPUT_DIR) + "/" + name; }
+std::string OutputPath(const std::string& name)
+{
+  return std::string(LICE_TEST_OUTPUT_DIR) + "/" + name;
+}
 
 // A small PNG described by its samples (one int per channel per pixel, at the file's depth).
 struct PngImage
@@ -35,10 +38,10 @@ int Channels(int colorType)
 {
   switch (colorType)
   {
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+  case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+  case PNG_COLOR_TYPE_RGB: return 3;
+  case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+  default: return 1;
   }
 }
 
@@ -81,8 +84,7 @@ bool WritePng(const std::string& path, const PngImage& image)
   png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
                image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!image.palette.empty())
-    png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
+  if (!image.palette.empty()) png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
   if (!image.paletteAlpha.empty())
     png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()), nullptr);
   png_color_16 key = {};
@@ -126,48 +128,65 @@ struct DecodeCase
   int tolerance;
 };
 
-LICE_pixel Grey(int v, int a = 255) { return LICE_RGBA(v, v, v, a); }
+LICE_pixel Grey(int v, int a = 255)
+{
+  return LICE_RGBA(v, v, v, a);
+}
 }
 
 TEST(LicePng, DecodesEveryColourTypeToArgb)
 {
   const LICE_pixel red = LICE_RGBA(255, 0, 0, 255);
   const std::vector<DecodeCase> cases = {
-    {"palette with transparency",
-     {3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {0, 128}},
-     {LICE_RGBA(255, 0, 0, 0), LICE_RGBA(0, 255, 0, 128), LICE_RGBA(0, 0, 255, 255)},
-     0},
-    {"palette 2-bit", {3, 1, PNG_COLOR_TYPE_PALETTE, 2, {2, 0, 1}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {}},
-     {LICE_RGBA(7, 8, 9, 255), LICE_RGBA(1, 2, 3, 255), LICE_RGBA(4, 5, 6, 255)},
-     0},
-    {"grey 1-bit", {9, 1, PNG_COLOR_TYPE_GRAY, 1, {1, 0, 1, 1, 0, 0, 0, 1, 1}},
-     {Grey(255), Grey(0), Grey(255), Grey(255), Grey(0), Grey(0), Grey(0), Grey(255), Grey(255)},
-     0},
-    {"grey 2-bit", {5, 1, PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3, 1}},
-     {Grey(0), Grey(85), Grey(170), Grey(255), Grey(85)},
-     0},
-    {"grey 4-bit", {3, 2, PNG_COLOR_TYPE_GRAY, 4, {0, 5, 15, 10, 1, 3}},
-     {Grey(0), Grey(85), Grey(255), Grey(170), Grey(17), Grey(51)},
-     0},
-    {"grey 8-bit", {2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 77, 200, 255}}, {Grey(0), Grey(77), Grey(200), Grey(255)}, 0},
-    {"grey 16-bit", {3, 1, PNG_COLOR_TYPE_GRAY, 16, {0, 0x8080, 0xffff}}, {Grey(0), Grey(128), Grey(255)}, 1},
-    {"grey with colour key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {9, 10}, {}, {}, true, 9},
-     {Grey(9, 0), Grey(10)},
-     0},
-    {"grey and alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {30, 0, 240, 200}}, {Grey(30, 0), Grey(240, 200)}, 0},
-    {"rgb 8-bit", {2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 1, 2, 3}}, {red, LICE_RGBA(1, 2, 3, 255)}, 0},
-    {"rgb 16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, {0xffff, 0x0000, 0x4040}}, {LICE_RGBA(255, 0, 64, 255)}, 1},
-    {"rgba 8-bit", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 40, 50, 60, 70, 80}},
-     {LICE_RGBA(10, 20, 30, 40), LICE_RGBA(50, 60, 70, 80)},
-     0},
-    {"rgba 16-bit", {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xffff, 0x8080, 0, 0x4040}}, {LICE_RGBA(255, 128, 0, 64)}, 1},
-    {"rgb interlaced",
-     {3, 3, PNG_COLOR_TYPE_RGB, 8, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6, 0, 0, 7, 0, 0, 8, 0, 0, 9, 0, 0},
-      {}, {}, false, 0, true},
-     {LICE_RGBA(1, 0, 0, 255), LICE_RGBA(2, 0, 0, 255), LICE_RGBA(3, 0, 0, 255), LICE_RGBA(4, 0, 0, 255),
-      LICE_RGBA(5, 0, 0, 255), LICE_RGBA(6, 0, 0, 255), LICE_RGBA(7, 0, 0, 255), LICE_RGBA(8, 0, 0, 255),
-      LICE_RGBA(9, 0, 0, 255)},
-     0},
+      {"palette with transparency",
+       {3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {0, 128}},
+       {LICE_RGBA(255, 0, 0, 0), LICE_RGBA(0, 255, 0, 128), LICE_RGBA(0, 0, 255, 255)},
+       0},
+      {"palette 2-bit",
+       {3, 1, PNG_COLOR_TYPE_PALETTE, 2, {2, 0, 1}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {}},
+       {LICE_RGBA(7, 8, 9, 255), LICE_RGBA(1, 2, 3, 255), LICE_RGBA(4, 5, 6, 255)},
+       0},
+      {"grey 1-bit",
+       {9, 1, PNG_COLOR_TYPE_GRAY, 1, {1, 0, 1, 1, 0, 0, 0, 1, 1}},
+       {Grey(255), Grey(0), Grey(255), Grey(255), Grey(0), Grey(0), Grey(0), Grey(255), Grey(255)},
+       0},
+      {"grey 2-bit",
+       {5, 1, PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3, 1}},
+       {Grey(0), Grey(85), Grey(170), Grey(255), Grey(85)},
+       0},
+      {"grey 4-bit",
+       {3, 2, PNG_COLOR_TYPE_GRAY, 4, {0, 5, 15, 10, 1, 3}},
+       {Grey(0), Grey(85), Grey(255), Grey(170), Grey(17), Grey(51)},
+       0},
+      {"grey 8-bit", {2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 77, 200, 255}}, {Grey(0), Grey(77), Grey(200), Grey(255)}, 0},
+      {"grey 16-bit", {3, 1, PNG_COLOR_TYPE_GRAY, 16, {0, 0x8080, 0xffff}}, {Grey(0), Grey(128), Grey(255)}, 1},
+      {"grey with colour key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {9, 10}, {}, {}, true, 9}, {Grey(9, 0), Grey(10)}, 0},
+      {"grey and alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {30, 0, 240, 200}}, {Grey(30, 0), Grey(240, 200)}, 0},
+      {"rgb 8-bit", {2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 1, 2, 3}}, {red, LICE_RGBA(1, 2, 3, 255)}, 0},
+      {"rgb 16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, {0xffff, 0x0000, 0x4040}}, {LICE_RGBA(255, 0, 64, 255)}, 1},
+      {"rgba 8-bit",
+       {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 40, 50, 60, 70, 80}},
+       {LICE_RGBA(10, 20, 30, 40), LICE_RGBA(50, 60, 70, 80)},
+       0},
+      {"rgba 16-bit",
+       {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xffff, 0x8080, 0, 0x4040}},
+       {LICE_RGBA(255, 128, 0, 64)},
+       1},
+      {"rgb interlaced",
+       {3,
+        3,
+        PNG_COLOR_TYPE_RGB,
+        8,
+        {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6, 0, 0, 7, 0, 0, 8, 0, 0, 9, 0, 0},
+        {},
+        {},
+        false,
+        0,
+        true},
+       {LICE_RGBA(1, 0, 0, 255), LICE_RGBA(2, 0, 0, 255), LICE_RGBA(3, 0, 0, 255), LICE_RGBA(4, 0, 0, 255),
+        LICE_RGBA(5, 0, 0, 255), LICE_RGBA(6, 0, 0, 255), LICE_RGBA(7, 0, 0, 255), LICE_RGBA(8, 0, 0, 255),
+        LICE_RGBA(9, 0, 0, 255)},
+       0},
   };
   for (const DecodeCase& c : cases)
   {
@@ -186,8 +205,7 @@ TEST(LicePng, DecodesEveryColourTypeToArgb)
                                     {LICE_GETR(actual), LICE_GETR(expected)},
                                     {LICE_GETG(actual), LICE_GETG(expected)},
                                     {LICE_GETB(actual), LICE_GETB(expected)}};
-        for (const auto& ch : channels)
-          EXPECT_NEAR(ch[0], ch[1], c.tolerance) << c.name << " pixel " << x << "," << y;
+        for (const auto& ch : channels) EXPECT_NEAR(ch[0], ch[1], c.tolerance) << c.name << " pixel " << x << "," << y;
       }
   }
 }
@@ -256,8 +274,8 @@ TEST(LicePng, DamagedFilesGiveNull)
   damaged.emplace_back("too many pixels", manyPixels);
   std::vector<char> tallStrip = bytes;
   for (int i = 16; i < 24; ++i) tallStrip[i] = 0;
-  tallStrip[18] = 0x04;                      // 1024 wide
-  tallStrip[22] = 0x41;                      // 16640 high: 17 million pixels
+  tallStrip[18] = 0x04;  // 1024 wide
+  tallStrip[22] = 0x41;  // 16640 high: 17 million pixels
   StampHeaderChecksum(tallStrip);
   damaged.emplace_back("tall strip with too many pixels", tallStrip);
   const std::string text = "this is not an image at all";

@@ -159,11 +159,11 @@ TEST(LiceCachedFont, AlignsWithinTheRectangle)
     int expectedLeft;
     int expectedTop;
   } cases[] = {
-    {0, box.left, box.top},
-    {LICE_DT_CENTER, box.left + (100 - extent.right) / 2, box.top},
-    {LICE_DT_RIGHT, box.right - extent.right, box.top},
-    {LICE_DT_VCENTER, box.left, box.top + (40 - extent.bottom) / 2},
-    {LICE_DT_BOTTOM | LICE_DT_RIGHT, box.right - extent.right, box.bottom - extent.bottom},
+      {0, box.left, box.top},
+      {LICE_DT_CENTER, box.left + (100 - extent.right) / 2, box.top},
+      {LICE_DT_RIGHT, box.right - extent.right, box.top},
+      {LICE_DT_VCENTER, box.left, box.top + (40 - extent.bottom) / 2},
+      {LICE_DT_BOTTOM | LICE_DT_RIGHT, box.right - extent.right, box.bottom - extent.bottom},
   };
   for (const auto& c : cases)
   {
@@ -255,8 +255,15 @@ TEST(LiceCachedFont, MalformedTextAndMissingPiecesAreSafe)
   auto font = MakeFont(12);
   LICE_MemBitmap bitmap(80, 20);
   RECT r = {0, 0, 80, 20};
-  const char malformed[] = {'a', static_cast<char>(0xc3), static_cast<char>(0xff), static_cast<char>(0xe2),
-                            static_cast<char>(0x82), '\n', 'b', static_cast<char>(0xf0), 0};
+  const char malformed[] = {'a',
+                            static_cast<char>(0xc3),
+                            static_cast<char>(0xff),
+                            static_cast<char>(0xe2),
+                            static_cast<char>(0x82),
+                            '\n',
+                            'b',
+                            static_cast<char>(0xf0),
+                            0};
   EXPECT_EQ(font->DrawText(&bitmap, malformed, -1, &r, 0), font->GetLineHeight());
   EXPECT_EQ(font->DrawText(&bitmap, nullptr, -1, &r, 0), 0);
   EXPECT_EQ(font->DrawText(&bitmap, "x", -1, nullptr, 0), 0);

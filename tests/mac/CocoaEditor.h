@@ -20,8 +20,7 @@ public:
   // Makes the host window; Attach puts the child window over it and shows it.
   explicit CocoaEditor(MacEditor& editor, const macos::WindowSpec& spec = EditorWindow())
     : editor(editor), host(editor.MakeWindow(spec))
-  {
-  }
+  {}
   void Attach()
   {
     editor.surface->AttachSubWindow(host);

@@ -54,7 +54,10 @@ RecordingControl* MacEditor::AddControl(const IRECT& rect, const IColor& color, 
   return control;
 }
 
-void MacEditor::Attach() { plug->AttachGraphics(surface); }
+void MacEditor::Attach()
+{
+  plug->AttachGraphics(surface);
+}
 
 WindowRef MacEditor::Open(const macos::WindowSpec& spec, short leftOffset, short topOffset)
 {
@@ -76,4 +79,7 @@ void MacEditor::OpenView(short leftOffset, short topOffset)
   surface->OpenWindow(window, nullptr, leftOffset, topOffset);
 }
 
-void MacEditor::Tick() { RunCurrentEventLoop(1.0 / kFps); }
+void MacEditor::Tick()
+{
+  RunCurrentEventLoop(1.0 / kFps);
+}

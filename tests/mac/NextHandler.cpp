@@ -3,10 +3,10 @@
 namespace
 {
 const EventTypeSpec kSeenEvents[] = {
-  {kEventClassMouse, kEventMouseDown},       {kEventClassMouse, kEventMouseUp},
-  {kEventClassMouse, kEventMouseMoved},      {kEventClassMouse, kEventMouseDragged},
-  {kEventClassMouse, kEventMouseWheelMoved}, {kEventClassKeyboard, kEventRawKeyDown},
-  {kEventClassWindow, kEventWindowDeactivated}};
+    {kEventClassMouse, kEventMouseDown},         {kEventClassMouse, kEventMouseUp},
+    {kEventClassMouse, kEventMouseMoved},        {kEventClassMouse, kEventMouseDragged},
+    {kEventClassMouse, kEventMouseWheelMoved},   {kEventClassKeyboard, kEventRawKeyDown},
+    {kEventClassWindow, kEventWindowDeactivated}};
 }
 
 NextHandler::NextHandler(WindowRef window)
@@ -15,7 +15,10 @@ NextHandler::NextHandler(WindowRef window)
                       this, &handler);
 }
 
-NextHandler::~NextHandler() { RemoveEventHandler(handler); }
+NextHandler::~NextHandler()
+{
+  RemoveEventHandler(handler);
+}
 
 size_t NextHandler::Count(EventClass eventClass, EventKind kind) const
 {

@@ -31,11 +31,20 @@ void RecordingControl::OnMouseDown(int x, int y, IMouseMod* mod)
     gui->CreateTextEntry(this, &text, &rect, initialText.c_str(), nullptr);
 }
 
-void RecordingControl::OnMouseUp(int x, int y, IMouseMod* mod) { Log("up", x, y, mod); }
+void RecordingControl::OnMouseUp(int x, int y, IMouseMod* mod)
+{
+  Log("up", x, y, mod);
+}
 
-void RecordingControl::OnMouseDrag(int x, int y, int, int, IMouseMod* mod) { Log("drag", x, y, mod); }
+void RecordingControl::OnMouseDrag(int x, int y, int, int, IMouseMod* mod)
+{
+  Log("drag", x, y, mod);
+}
 
-void RecordingControl::OnMouseDblClick(int x, int y, IMouseMod* mod) { Log("dbl", x, y, mod); }
+void RecordingControl::OnMouseDblClick(int x, int y, IMouseMod* mod)
+{
+  Log("dbl", x, y, mod);
+}
 
 void RecordingControl::OnMouseWheel(int x, int y, IMouseMod* mod, int d)
 {
@@ -48,6 +57,12 @@ bool RecordingControl::OnKeyDown(int, int, int key)
   return takesKeys;
 }
 
-void RecordingControl::TextFromTextEntry(const char* typed) { texts.push_back(typed); }
+void RecordingControl::TextFromTextEntry(const char* typed)
+{
+  texts.push_back(typed);
+}
 
-bool RecordingControl::Draw(IGraphics* g) { return g->FillIRect(&color, &rect); }
+bool RecordingControl::Draw(IGraphics* g)
+{
+  return g->FillIRect(&color, &rect);
+}

@@ -1,3 +1,6 @@
 // The module of the image tests' bundle: it only has to be loaded for the bundle to be known
 // by its identifier.
-extern "C" int MacTestBundleVersion() { return 1; }
+extern "C" int MacTestBundleVersion()
+{
+  return 1;
+}

@@ -153,8 +153,7 @@ TEST_F(CarbonMenu, DismissedOrEmptyMenusChooseNothingAndLeaveNoMenus)
 // The road of an enum parameter's prompt: a right click opens the menu of its display
 // texts, the current one checked, and the choice becomes the parameter's value.
 class CarbonMenuPrompt : public MacTest
-{
-};
+{};
 
 TEST_F(CarbonMenuPrompt, RightClickOnAnEnumChoosesItsValue)
 {

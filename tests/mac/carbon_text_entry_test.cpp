@@ -56,8 +56,8 @@ protected:
   std::string FieldText() const
   {
     CFStringRef text = nullptr;
-    if (!Field() ||
-        GetControlData(Field(), kControlEditTextPart, kControlEditTextCFStringTag, sizeof text, &text, nullptr) != noErr)
+    if (!Field() || GetControlData(Field(), kControlEditTextPart, kControlEditTextCFStringTag, sizeof text, &text,
+                                   nullptr) != noErr)
       return "<no field>";
     char utf8[2048] = {};
     CFStringGetCString(text, utf8, sizeof utf8, kCFStringEncodingUTF8);
@@ -94,8 +94,7 @@ TEST_F(CarbonTextEntry, PromptOpensAFocusedFieldOverTheControlWithTheValueSelect
   EXPECT_EQ(GetUserFocusWindow(), editor.window);
   EXPECT_EQ(HIViewGetSuperview(Field()), editor.surface->GetCarbonView()->GetView());
   Boolean singleLine = false;
-  GetControlData(Field(), kControlEditTextPart, kControlEditTextSingleLineTag, sizeof singleLine, &singleLine,
-                 nullptr);
+  GetControlData(Field(), kControlEditTextPart, kControlEditTextSingleLineTag, sizeof singleLine, &singleLine, nullptr);
   EXPECT_TRUE(singleLine);
   ControlFontStyleRec style{};
   GetControlData(Field(), kControlEditTextPart, kControlFontStyleTag, sizeof style, &style, nullptr);
@@ -141,9 +140,8 @@ TEST_F(CarbonTextEntry, CharactersPassByTheParameterKind)
     IParam* param;
     const char* typed;
     const char* reached;
-  } cases[] = {{&number, "1.5-,e", "1.5-"}, {&number, "+9x", "+9"},   {&integer, "1.5+-", "15+-"},
-               {&toggle, ".1a", "1"},       {&choice, "-2.", "-2"},   {&none, "a,.e", "a,.e"},
-               {nullptr, "x+.", "x+."}};
+  } cases[] = {{&number, "1.5-,e", "1.5-"}, {&number, "+9x", "+9"},  {&integer, "1.5+-", "15+-"}, {&toggle, ".1a", "1"},
+               {&choice, "-2.", "-2"},      {&none, "a,.e", "a,.e"}, {nullptr, "x+.", "x+."}};
   for (const auto& c : cases)
   {
     OpenFieldFor(c.param);
@@ -284,17 +282,31 @@ TEST_F(CarbonTextEntry, CommittedTextTooLongForTheBufferKeepsItsWholeCharacters)
 {
   Build();
   free->SetTextEntryLength(1000);
-  const std::string e = "\xC3\xA9";           // é: 2 bytes of UTF-8, 0x8E in Mac Roman
-  const std::string euro = "\xE2\x82\xAC";    // €: 3 bytes, 0xDB in Mac Roman
+  const std::string e = "\xC3\xA9";         // é: 2 bytes of UTF-8, 0x8E in Mac Roman
+  const std::string euro = "\xE2\x82\xAC";  // €: 3 bytes, 0xDB in Mac Roman
   const struct
   {
     std::string typed;  // Mac Roman
     std::string committed;
   } cases[] = {{std::string(511, 'a'), std::string(511, 'a')},
                {std::string(520, 'a'), std::string(511, 'a')},
-               {std::string(256, '\x8E'), [&] { std::string s; for (int i = 0; i < 255; ++i) s += e; return s; }()},
-               {std::string(254, '\x8E') + "\xDB\x8E", [&] { std::string s; for (int i = 0; i < 254; ++i) s += e; return s + euro; }()},
-               {std::string(255, '\x8E') + "\xDB", [&] { std::string s; for (int i = 0; i < 255; ++i) s += e; return s; }()}};
+               {std::string(256, '\x8E'),
+                [&] {
+                  std::string s;
+                  for (int i = 0; i < 255; ++i) s += e;
+                  return s;
+                }()},
+               {std::string(254, '\x8E') + "\xDB\x8E",
+                [&] {
+                  std::string s;
+                  for (int i = 0; i < 254; ++i) s += e;
+                  return s + euro;
+                }()},
+               {std::string(255, '\x8E') + "\xDB", [&] {
+                  std::string s;
+                  for (int i = 0; i < 255; ++i) s += e;
+                  return s;
+                }()}};
   for (const auto& c : cases)
   {
     free->texts.clear();

@@ -14,8 +14,7 @@
 namespace
 {
 class CarbonThreads : public MacTest
-{
-};
+{};
 
 void DefineLayoutParameters(IPlugBase& plug)
 {

@@ -77,12 +77,9 @@ TEST_F(CarbonView, ModifiersOfMouseEvents)
     EventModifiers keys;
     EventMouseButton button;
     const char* flags;
-  } cases[] = {{0, kEventMouseButtonPrimary, "L....."},
-               {cmdKey, kEventMouseButtonPrimary, "LR...."},
-               {0, kEventMouseButtonSecondary, "LR...."},
-               {cmdKey, kEventMouseButtonTertiary, "L....."},
-               {shiftKey, kEventMouseButtonPrimary, "L.S..."},
-               {controlKey, kEventMouseButtonPrimary, "L..C.."},
+  } cases[] = {{0, kEventMouseButtonPrimary, "L....."},        {cmdKey, kEventMouseButtonPrimary, "LR...."},
+               {0, kEventMouseButtonSecondary, "LR...."},      {cmdKey, kEventMouseButtonTertiary, "L....."},
+               {shiftKey, kEventMouseButtonPrimary, "L.S..."}, {controlKey, kEventMouseButtonPrimary, "L..C.."},
                {optionKey, kEventMouseButtonPrimary, "L...A."}};
   for (const auto& c : cases)
   {
@@ -142,8 +139,8 @@ TEST_F(CarbonView, KeyNumbers)
     UInt32 keyCode;
     unsigned char c;
     int key;  // -1: not a key the surface is given
-  } cases[] = {{12, 'q', 31}, {12, 'Q', 31}, {23, '5', 10}, {29, '0', 5}, {25, '9', 14}, {0, 'a', 15},
-               {6, 'Z', 40}, {49, 'x', 0}, {49, ' ', 0}, {126, 0x1E, 1}, {125, 0x1F, 2}, {123, 0x1C, 3},
+  } cases[] = {{12, 'q', 31},  {12, 'Q', 31}, {23, '5', 10}, {29, '0', 5},   {25, '9', 14},  {0, 'a', 15},
+               {6, 'Z', 40},   {49, 'x', 0},  {49, ' ', 0},  {126, 0x1E, 1}, {125, 0x1F, 2}, {123, 0x1C, 3},
                {124, 0x1D, 4}, {27, '-', -1}, {24, '+', -1}, {43, ',', -1}};
   size_t passedOn = 0;
   for (const auto& c : cases)
@@ -191,8 +188,7 @@ TEST_F(CarbonView, DeactivationIsNeverHandled)
 TEST_F(CarbonView, TimerRepaintsWhatBecameDirty)
 {
   MacEditor::Tick();
-  ASSERT_EQ(macos::ReadWindowPixel(editor.window, 120, 120),
-            (macos::PixelRGBA{0, 255, 0, 255}));
+  ASSERT_EQ(macos::ReadWindowPixel(editor.window, 120, 120), (macos::PixelRGBA{0, 255, 0, 255}));
   const long paints = macos::PaintCount(editor.window);
   MacEditor::Tick();
   EXPECT_EQ(macos::PaintCount(editor.window), paints);

@@ -13,8 +13,7 @@
 namespace
 {
 class CocoaThreads : public MacTest
-{
-};
+{};
 
 void DefineLayoutParameters(IPlugBase& plug)
 {

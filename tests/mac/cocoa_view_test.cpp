@@ -89,9 +89,10 @@ TEST_F(CocoaView, ModifiersOfMouseEvents)
     EventModifiers keys;
     EventMouseButton button;
     const char* flags;
-  } cases[] = {{0, kEventMouseButtonPrimary, "L....."},       {cmdKey, kEventMouseButtonPrimary, "LR...."},
-               {0, kEventMouseButtonSecondary, ".R...."},     {cmdKey | shiftKey, kEventMouseButtonSecondary, ".RS..."},
-               {controlKey, kEventMouseButtonPrimary, "L..C.."}, {optionKey, kEventMouseButtonPrimary, "L...A."}};
+  } cases[] = {
+      {0, kEventMouseButtonPrimary, "L....."},          {cmdKey, kEventMouseButtonPrimary, "LR...."},
+      {0, kEventMouseButtonSecondary, ".R...."},        {cmdKey | shiftKey, kEventMouseButtonSecondary, ".RS..."},
+      {controlKey, kEventMouseButtonPrimary, "L..C.."}, {optionKey, kEventMouseButtonPrimary, "L...A."}};
   for (const auto& c : cases)
   {
     plain->calls.clear();
@@ -136,9 +137,9 @@ TEST_F(CocoaView, KeyNumbers)
     const char* characters;
     int key;  // -1: not given to the surface
     bool reposted;
-  } cases[] = {{11, "b", 16, false},  {11, "B", 16, false}, {26, "7", 12, false}, {49, " ", 0, false},
-               {126, "\x1E", 1, false}, {123, "\x1C", 3, false}, {0, "ab", -1, false}, {0, "", -1, false},
-               {27, "-", -1, true}};
+  } cases[] = {{11, "b", 16, false}, {11, "B", 16, false},    {26, "7", 12, false},
+               {49, " ", 0, false},  {126, "\x1E", 1, false}, {123, "\x1C", 3, false},
+               {0, "ab", -1, false}, {0, "", -1, false},      {27, "-", -1, true}};
   size_t reposted = 0;
   for (const auto& c : cases)
   {
@@ -204,7 +205,7 @@ TEST_F(CocoaView, TicksOfAnotherTimerAreIgnored)
   cocoa->View()->killTimer();
   EXPECT_EQ(cocoa->View()->GetTimer(), nullptr);
   NSTimer* stray = NSTimer::scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(
-    0.01, cocoa->View(), Selector(&IGraphicsCocoa_vQuorlin_rtas::onTimer), nil, YES);
+      0.01, cocoa->View(), Selector(&IGraphicsCocoa_vQuorlin_rtas::onTimer), nil, YES);
   cocoa->View()->forgetDisplayRequests();
   plain->SetDirty(false);
   RunCurrentEventLoop(0.1);
@@ -214,8 +215,7 @@ TEST_F(CocoaView, TicksOfAnotherTimerAreIgnored)
 
 // Paints go through the same road into the child window's pixels as into the Carbon view's.
 class CocoaPaint : public MacTest
-{
-};
+{};
 
 TEST_F(CocoaPaint, SameEditorPaintsTheSamePixelsAsTheCarbonView)
 {
@@ -247,8 +247,7 @@ TEST_F(CocoaPaint, SameEditorPaintsTheSamePixelsAsTheCarbonView)
 }
 
 class CocoaAttach : public MacTest
-{
-};
+{};
 
 // The child window: as wide and high as the surface, centred over the host window's frame and
 // level with its bottom edge; hidden until 0.05 s later. Taking it away leaves neither the

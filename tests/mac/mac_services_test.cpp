@@ -15,8 +15,7 @@ namespace
 using macos::ScriptedUser::ShownPanels;
 
 class MacServices : public MacTest
-{
-};
+{};
 
 // A surface with the Cocoa view attached over a host window.
 class CocoaServices : public MacTest

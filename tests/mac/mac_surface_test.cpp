@@ -68,8 +68,7 @@ struct PatternEditor
 }
 
 class MacSurface : public MacTest
-{
-};
+{};
 
 struct CopyCase
 {
@@ -85,8 +84,7 @@ void PrintTo(const CopyCase& c, std::ostream* os)
 }
 
 class MacSurfaceCopy : public MacSurface, public ::testing::WithParamInterface<CopyCase>
-{
-};
+{};
 
 TEST_P(MacSurfaceCopy, PaintShowsTheWholeBackBufferExactly)
 {
@@ -115,8 +113,7 @@ TEST_F(MacSurface, DoubledRowsAreRoundedUpToFourPixels)
     PatternEditor pattern(c.width);
     WindowRef window = pattern.Open(true, 2.0);
     MacEditor::Tick();
-    EXPECT_EQ(pattern.editor.surface->DoubledPixels().GetSize(), MacEditor::kHeight * c.rowPixels * 8 + 32)
-      << c.width;
+    EXPECT_EQ(pattern.editor.surface->DoubledPixels().GetSize(), MacEditor::kHeight * c.rowPixels * 8 + 32) << c.width;
     EXPECT_TRUE(ShowsBackBuffer(window, *pattern.editor.surface, 2)) << c.width;
   }
 }
@@ -362,7 +359,7 @@ TEST_F(MacImages, PngResourcesAreFoundByBaseNameAndType)
   std::unique_ptr<LICE_IBitmap> source(LICE_LoadPNG(QUORLIN_SOURCE_DIR "/plugin/resources/img/knob.png", nullptr));
   ASSERT_TRUE(source);
   std::unique_ptr<LICE_IBitmap> switchSource(
-    LICE_LoadPNG(QUORLIN_SOURCE_DIR "/plugin/resources/img/switch.png", nullptr));
+      LICE_LoadPNG(QUORLIN_SOURCE_DIR "/plugin/resources/img/switch.png", nullptr));
   const struct
   {
     const char* bundleId;

@@ -20,8 +20,7 @@ protected:
 
   void TearDown() override
   {
-    for (WindowRef window : windows)
-      DisposeWindow(window);
+    for (WindowRef window : windows) DisposeWindow(window);
     macos::UseRealClock();
   }
 

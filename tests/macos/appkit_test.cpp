@@ -90,7 +90,7 @@ protected:
   NSWindow* MakeWindow()
   {
     NSWindow* window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
-      NSMakeRect(50, kDisplayHeight - 160, 200, 100), NSBorderlessWindowMask, NSBackingStoreBuffered, NO);
+        NSMakeRect(50, kDisplayHeight - 160, 200, 100), NSBorderlessWindowMask, NSBackingStoreBuffered, NO);
     view = RecordingView::make(NSMakeRect(0, 0, 100, 50));
     window->contentView()->addSubview(view);
     view->release();
@@ -195,8 +195,8 @@ TEST_F(AppKitTest, MouseEventsReachTheViewUnderThePressAndFollowIt)
   macos::ScriptedUser::PostMouseDown(window->windowRef(), Content(5, 5), right);
   macos::RunUntilIdle();
   // Flags: shift is bit 0 and command bit 3 of the value shifted by 17.
-  EXPECT_EQ(view->calls, (std::vector<std::string>{"down 20 30 9 2", "drag 150 80 0 0", "up 150 80 0 1",
-                                                   "rdown 5 5 0 1"}));
+  EXPECT_EQ(view->calls,
+            (std::vector<std::string>{"down 20 30 9 2", "drag 150 80 0 0", "up 150 80 0 1", "rdown 5 5 0 1"}));
   EXPECT_EQ(window->firstResponder(), view);
   window->close();
 }
@@ -216,8 +216,8 @@ TEST_F(AppKitTest, MovesOnlyWhenAcceptedKeysToTheFirstResponderScrollsKeepFracti
   macos::ScriptedUser::PostScroll(window->windowRef(), Content(10, 10), 2.7, 0);
   macos::ScriptedUser::PostWheel(window->windowRef(), Content(10, 10), -3);
   macos::RunUntilIdle();
-  EXPECT_EQ(view->calls, (std::vector<std::string>{"move 10 10 0 0", "key 11 b", "key 0 ab",
-                                                   "scroll 2.700000 0.000000", "scroll 0.000000 -3.000000"}));
+  EXPECT_EQ(view->calls, (std::vector<std::string>{"move 10 10 0 0", "key 11 b", "key 0 ab", "scroll 2.700000 0.000000",
+                                                   "scroll 0.000000 -3.000000"}));
   window->close();
 }
 
@@ -225,11 +225,11 @@ TEST_F(AppKitTest, TimersFireOnTheLoopsClockInTheModesItRuns)
 {
   RecordingView* target = RecordingView::make(NSMakeRect(0, 0, 1, 1));
   NSTimer* common = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    0.1, target, Selector(&RecordingView::Tick), nil, YES);
+      0.1, target, Selector(&RecordingView::Tick), nil, YES);
   NSRunLoop::currentRunLoop()->addTimer_forMode(common, kCFRunLoopCommonModes);
   EXPECT_EQ(target->retainCount(), 2u) << "the timer holds its target";
   NSTimer* tracking = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    0.1, target, Selector(&RecordingView::Tick), nil, YES);
+      0.1, target, Selector(&RecordingView::Tick), nil, YES);
   NSRunLoop::currentRunLoop()->addTimer_forMode(tracking, NSEventTrackingRunLoopMode);
   RunCurrentEventLoop(0.35);
   EXPECT_EQ(target->ticks, 3) << "only the timer in the common modes";
@@ -253,19 +253,20 @@ TEST_F(AppKitTest, ContextMenuChoiceSendsTheActionToTheView)
 {
   NSWindow* window = MakeWindow();
   NSMenu* menu = NSMenu::alloc()->initWithTitle(NSString::string());
-  menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("a"),
-                                              Selector(&RecordingView::OnChoice), NSString::string());
+  menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("a"), Selector(&RecordingView::OnChoice),
+                                              NSString::string());
   menu->addItem(NSMenuItem::separatorItem());
-  NSMenuItem* parent = menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("sub"), nullptr,
-                                                                   NSString::string());
+  NSMenuItem* parent =
+      menu->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("sub"), nullptr, NSString::string());
   NSMenu* sub = NSMenu::alloc()->initWithTitle(NSString::string());
-  NSMenuItem* inner = sub->addItemWithTitle_action_keyEquivalent(NSString::stringWithUTF8String("c"),
-                                                                 Selector(&RecordingView::OnChoice), NSString::string());
+  NSMenuItem* inner = sub->addItemWithTitle_action_keyEquivalent(
+      NSString::stringWithUTF8String("c"), Selector(&RecordingView::OnChoice), NSString::string());
   inner->setState(NSOnState);
   menu->setSubmenu_forItem(sub, parent);
   sub->release();
-  NSEvent* event = NSEvent::otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
-    NSApplicationDefined, NSMakePoint(12, 34), 15, 0, window->windowNumber(), nil, 0, 0, 0);
+  NSEvent* event =
+      NSEvent::otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
+          NSApplicationDefined, NSMakePoint(12, 34), 15, 0, window->windowNumber(), nil, 0, 0, 0);
 
   macos::ScriptedUser::PrepareMenuChoice({3, 1});
   macos::ScriptedUser::PrepareMenuChoice({2});
@@ -385,10 +386,13 @@ TEST_F(AppKitTest, RepostedEventsGoToTheKeyWindowsCarbonHandlers)
   hostKeys = 0;
   const EventTypeSpec keys[] = {{kEventClassKeyboard, kEventRawKeyDown}};
   EventHandlerRef handler = nullptr;
-  InstallEventHandler(GetWindowEventTarget(host), [](EventHandlerCallRef, EventRef, void*) -> OSStatus {
-    ++hostKeys;
-    return noErr;
-  }, 1, keys, nullptr, &handler);
+  InstallEventHandler(
+      GetWindowEventTarget(host),
+      [](EventHandlerCallRef, EventRef, void*) -> OSStatus {
+        ++hostKeys;
+        return noErr;
+      },
+      1, keys, nullptr, &handler);
 
   class Reposting : public NSView
   {
@@ -419,11 +423,11 @@ TEST_F(AppKitTest, ModalPanelsAndThePickerTakeTheScriptedAnswers)
 {
   macos::ScriptedUser::PrepareFileChoice("/F/a.txt");
   NSSavePanel* save = NSSavePanel::savePanel();
-  save->setAllowedFileTypes(NSArray::arrayWithObjects(
-    {NSString::stringWithUTF8String("png"), NSString::stringWithUTF8String("jpg")}));
-  EXPECT_EQ(save->runModalForDirectory_file(NSString::stringWithUTF8String("~/Desktop"),
-                                            NSString::stringWithUTF8String("a")),
-            NSOKButton);
+  save->setAllowedFileTypes(
+      NSArray::arrayWithObjects({NSString::stringWithUTF8String("png"), NSString::stringWithUTF8String("jpg")}));
+  EXPECT_EQ(
+      save->runModalForDirectory_file(NSString::stringWithUTF8String("~/Desktop"), NSString::stringWithUTF8String("a")),
+      NSOKButton);
   EXPECT_EQ(save->filename()->utf8(), "/F/a.txt");
   NSOpenPanel* open = NSOpenPanel::openPanel();
   EXPECT_EQ(open->runModalForDirectory_file_types(nil, nil, nil), NSCancelButton);
@@ -447,7 +451,8 @@ TEST_F(AppKitTest, ModalPanelsAndThePickerTakeTheScriptedAnswers)
   EXPECT_EQ(macos::ScriptedUser::ShownColorPickers()[0].prompt, "Hello");
   EXPECT_EQ(macos::ScriptedUser::ShownColorPickers()[0].start.red, 65535);
 
-  EXPECT_TRUE(NSWorkspace::sharedWorkspace()->openURL(NSURL::URLWithString(NSString::stringWithUTF8String("http://x"))));
+  EXPECT_TRUE(
+      NSWorkspace::sharedWorkspace()->openURL(NSURL::URLWithString(NSString::stringWithUTF8String("http://x"))));
   EXPECT_FALSE(NSWorkspace::sharedWorkspace()->openURL(NSURL::URLWithString(NSString::stringWithUTF8String("a b"))));
   EXPECT_EQ(macos::ScriptedUser::OpenedURLs(), std::vector<std::string>{"http://x"});
 }
@@ -456,11 +461,14 @@ TEST_F(AppKitTest, ModalPanelsAndThePickerTakeTheScriptedAnswers)
 // units, neither of them in a set made of other characters.
 TEST_F(AppKitTest, StringsCountUTF16UnitsAndReadLeadingIntegers)
 {
-  NSString* text = NSString::stringWithUTF8String("a\xF0\x9F\x8E\xB5" "1");
+  NSString* text = NSString::stringWithUTF8String(
+      "a\xF0\x9F\x8E\xB5"
+      "1");
   EXPECT_EQ(text->length(), 4u);
   EXPECT_EQ(text->characterAtIndex(1), 0xD83C);
   EXPECT_EQ(text->characterAtIndex(9), 0);
-  NSCharacterSet* digits = NSCharacterSet::characterSetWithCharactersInString(NSString::stringWithUTF8String("0123456789"));
+  NSCharacterSet* digits =
+      NSCharacterSet::characterSetWithCharactersInString(NSString::stringWithUTF8String("0123456789"));
   EXPECT_TRUE(digits->characterIsMember('1'));
   EXPECT_FALSE(digits->characterIsMember(text->characterAtIndex(2)));
   EXPECT_EQ(NSString::stringWithUTF8String(" -42x")->intValue(), -42);

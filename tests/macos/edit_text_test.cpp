@@ -44,8 +44,8 @@ protected:
   std::string Text()
   {
     CFStringRef string = nullptr;
-    EXPECT_EQ(noErr,
-              GetControlData(field, kControlEditTextPart, kControlEditTextCFStringTag, sizeof(string), &string, nullptr));
+    EXPECT_EQ(noErr, GetControlData(field, kControlEditTextPart, kControlEditTextCFStringTag, sizeof(string), &string,
+                                    nullptr));
     char buffer[128];
     CFStringGetCString(string, buffer, sizeof(buffer), kCFStringEncodingUTF8);
     CFRelease(string);
@@ -145,12 +145,12 @@ TEST_F(EditTextTest, ReturnInASingleLineFieldGoesOnToTheWindow)
   const EventTypeSpec keyDown = {kEventClassKeyboard, kEventRawKeyDown};
   EventHandlerRef handler = nullptr;
   InstallEventHandler(
-    GetWindowEventTarget(window),
-    [](EventHandlerCallRef, EventRef, void* data) -> OSStatus {
-      ++*static_cast<int*>(data);
-      return noErr;
-    },
-    1, &keyDown, &returns, &handler);
+      GetWindowEventTarget(window),
+      [](EventHandlerCallRef, EventRef, void* data) -> OSStatus {
+        ++*static_cast<int*>(data);
+        return noErr;
+      },
+      1, &keyDown, &returns, &handler);
   SetText("ab");
   macos::ScriptedUser::PostReturn(window);
   macos::RunUntilIdle();
@@ -194,7 +194,8 @@ TEST_F(EditTextTest, TheFontStyleIsKeptAsGiven)
   EXPECT_EQ(0x45, read.flags);
   EXPECT_EQ(12, read.size);
   EXPECT_EQ(-1, read.just);
-  EXPECT_EQ(errDataNotSupported, SetControlData(pane, kControlEditTextPart, kControlFontStyleTag, sizeof(style), &style));
+  EXPECT_EQ(errDataNotSupported,
+            SetControlData(pane, kControlEditTextPart, kControlFontStyleTag, sizeof(style), &style));
 }
 
 TEST_F(EditTextTest, AFieldTakenOutOfItsPaneLosesTheFocusAndIsNoLongerHit)

@@ -162,7 +162,8 @@ TEST_F(EventHandlerTest, ParametersAreReadInTheirOwnTypeOnly)
   EXPECT_EQ(modifiers, read);
   EXPECT_EQ(sizeof(UInt32), size);
   EventParamType actual = 0;
-  EXPECT_EQ(noErr, GetEventParameter(event, kEventParamKeyModifiers, typeWildCard, &actual, sizeof(read), nullptr, &read));
+  EXPECT_EQ(noErr,
+            GetEventParameter(event, kEventParamKeyModifiers, typeWildCard, &actual, sizeof(read), nullptr, &read));
   EXPECT_EQ(typeUInt32, actual);
   EXPECT_EQ(errAECoercionFail,
             GetEventParameter(event, kEventParamKeyModifiers, typeSInt16, nullptr, sizeof(read), nullptr, &read));
@@ -198,8 +199,7 @@ OSStatus DisposesTheWindow(EventHandlerCallRef, EventRef, void* data)
 }
 
 class WindowClosingTest : public MacPlatformFixture
-{
-};
+{};
 
 TEST_F(WindowClosingTest, AHandlerMayDisposeItsWindowWhileTheEventIsDispatched)
 {

@@ -21,13 +21,11 @@ void Tick(EventLoopTimerRef, void* data)
 {
   auto* log = static_cast<TickLog*>(data);
   log->times.push_back(GetCurrentEventTime());
-  if (log->order)
-    log->order->push_back(log->name);
+  if (log->order) log->order->push_back(log->name);
 }
 
 class EventLoopTest : public MacPlatformFixture
-{
-};
+{};
 
 TEST_F(EventLoopTest, AStepFiresEveryDueTickAtItsOwnTime)
 {
@@ -36,8 +34,7 @@ TEST_F(EventLoopTest, AStepFiresEveryDueTickAtItsOwnTime)
   ASSERT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0, 1.0 / 60, Tick, &log, &timer));
   EXPECT_EQ(eventLoopTimedOutErr, RunCurrentEventLoop(0.5));
   ASSERT_EQ(31u, log.times.size()) << "ticks at 0, 1/60, ..., 30/60";
-  for (size_t i = 0; i < log.times.size(); ++i)
-    EXPECT_DOUBLE_EQ(static_cast<double>(i) / 60, log.times[i]);
+  for (size_t i = 0; i < log.times.size(); ++i) EXPECT_DOUBLE_EQ(static_cast<double>(i) / 60, log.times[i]);
   EXPECT_DOUBLE_EQ(0.5, macos::ClockNow());
   RunCurrentEventLoop(0.5);
   EXPECT_EQ(61u, log.times.size());
@@ -107,7 +104,8 @@ OSStatus SeeInput(EventHandlerCallRef, EventRef event, void* data)
   auto* seen = static_cast<MouseSeen*>(data);
   ++seen->events;
   seen->kind = GetEventKind(event);
-  GetEventParameter(event, kEventParamWindowMouseLocation, typeHIPoint, nullptr, sizeof(HIPoint), nullptr, &seen->where);
+  GetEventParameter(event, kEventParamWindowMouseLocation, typeHIPoint, nullptr, sizeof(HIPoint), nullptr,
+                    &seen->where);
   GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof(UInt32), nullptr, &seen->modifiers);
   GetEventParameter(event, kEventParamMouseButton, typeMouseButton, nullptr, sizeof(seen->button), nullptr,
                     &seen->button);
@@ -178,13 +176,13 @@ TEST_F(EventLoopTest, DeactivationCarriesItsWindow)
   const EventTypeSpec deactivated = {kEventClassWindow, kEventWindowDeactivated};
   EventHandlerRef handler = nullptr;
   InstallEventHandler(
-    GetWindowEventTarget(window),
-    [](EventHandlerCallRef, EventRef event, void* data) -> OSStatus {
-      GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof(WindowRef), nullptr,
-                        &static_cast<Seen*>(data)->window);
-      return eventNotHandledErr;
-    },
-    1, &deactivated, &seen, &handler);
+      GetWindowEventTarget(window),
+      [](EventHandlerCallRef, EventRef event, void* data) -> OSStatus {
+        GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof(WindowRef), nullptr,
+                          &static_cast<Seen*>(data)->window);
+        return eventNotHandledErr;
+      },
+      1, &deactivated, &seen, &handler);
   macos::ScriptedUser::PostWindowDeactivated(window);
   macos::RunUntilIdle();
   EXPECT_EQ(window, seen.window);
@@ -212,8 +210,7 @@ OSStatus QuitsTheLoop(EventHandlerCallRef, EventRef, void* data)
 }
 
 class LoopEndTest : public MacPlatformFixture
-{
-};
+{};
 
 TEST_F(LoopEndTest, QuittingFromAHandlerEndsTheRunAndLeavesLaterInputQueued)
 {
@@ -239,7 +236,7 @@ TEST_F(LoopEndTest, OnTheRealClockARunWithoutTimeDoesWhatIsDueAndReturns)
   int ticks = 0;
   EventLoopTimerRef timer = nullptr;
   InstallEventLoopTimer(
-    GetMainEventLoop(), 0, 1000.0, [](EventLoopTimerRef, void* data) { ++*static_cast<int*>(data); }, &ticks, &timer);
+      GetMainEventLoop(), 0, 1000.0, [](EventLoopTimerRef, void* data) { ++*static_cast<int*>(data); }, &ticks, &timer);
   macos::ScriptedUser::PostWindowActivated(window);
   EXPECT_EQ(eventLoopTimedOutErr, RunCurrentEventLoop(kEventDurationNoWait));
   EXPECT_EQ(1, ticks);

@@ -16,21 +16,29 @@ namespace
 {
 
 class FoundationTest : public MacPlatformFixture
-{
-};
+{};
 
 TEST_F(FoundationTest, StringsConvertBetweenUTF8AndMacRoman)
 {
-  CFStringRef fromUTF8 = CFStringCreateWithCString(nullptr, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x84\xA2", kCFStringEncodingUTF8);
+  CFStringRef fromUTF8 = CFStringCreateWithCString(nullptr,
+                                                   "Gr\xC3\xBC\xC3\x9F"
+                                                   "e \xE2\x84\xA2",
+                                                   kCFStringEncodingUTF8);
   ASSERT_NE(nullptr, fromUTF8);
   EXPECT_EQ(7, CFStringGetLength(fromUTF8));
   char roman[16];
   ASSERT_TRUE(CFStringGetCString(fromUTF8, roman, sizeof(roman), kCFStringEncodingMacRoman));
-  EXPECT_STREQ("Gr\x9F\xA7" "e \xAA", roman);
+  EXPECT_STREQ(
+      "Gr\x9F\xA7"
+      "e \xAA",
+      roman);
   CFStringRef fromRoman = CFStringCreateWithCString(nullptr, roman, kCFStringEncodingMacRoman);
   char utf8[16];
   ASSERT_TRUE(CFStringGetCString(fromRoman, utf8, sizeof(utf8), kCFStringEncodingUTF8));
-  EXPECT_STREQ("Gr\xC3\xBC\xC3\x9F" "e \xE2\x84\xA2", utf8);
+  EXPECT_STREQ(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x84\xA2",
+      utf8);
   char tooSmall[4];
   EXPECT_FALSE(CFStringGetCString(fromUTF8, tooSmall, sizeof(tooSmall), kCFStringEncodingUTF8));
   CFRelease(fromUTF8);
@@ -47,8 +55,7 @@ TEST_F(FoundationTest, TextThatIsNotUTF8MakesNoString)
 TEST_F(FoundationTest, ANoCopyStringFreesOnlyBytesHandedToIt)
 {
   const char caller[] = "caption";
-  CFStringRef borrowed =
-    CFStringCreateWithCStringNoCopy(nullptr, caller, kCFStringEncodingMacRoman, kCFAllocatorNull);
+  CFStringRef borrowed = CFStringCreateWithCStringNoCopy(nullptr, caller, kCFStringEncodingMacRoman, kCFAllocatorNull);
   char read[16];
   CFStringGetCString(borrowed, read, sizeof(read), kCFStringEncodingUTF8);
   EXPECT_STREQ("caption", read);
@@ -99,8 +106,8 @@ TEST_F(FoundationTest, PathsKeepFoldersAndDotsApart)
   EXPECT_STREQ("png", NSString::stringWithUTF8String("png")->stringByDeletingPathExtension()->UTF8String());
   EXPECT_STREQ("/x", NSString::stringWithUTF8String("/x/y.z")->stringByDeletingLastPathComponent()->UTF8String());
   EXPECT_STREQ("d/e", NSString::stringWithUTF8String("d")
-                        ->stringByAppendingPathComponent(NSString::stringWithUTF8String("e"))
-                        ->UTF8String());
+                          ->stringByAppendingPathComponent(NSString::stringWithUTF8String("e"))
+                          ->UTF8String());
   EXPECT_EQ(nil, NSString::stringWithCString_encoding("\xFF", NSUTF8StringEncoding));
   pool->release();
 }
@@ -116,8 +123,8 @@ TEST_F(FoundationTest, ABundleIsFoundByIdentifierOnceItsModuleIsLoaded)
   ASSERT_NE(nil, bundle);
   EXPECT_STREQ(MAC_TEST_BUNDLE_PATH, bundle->bundlePath()->UTF8String());
   EXPECT_STREQ(MAC_TEST_BUNDLE_ID, bundle->bundleIdentifier()->UTF8String());
-  NSString* knob = bundle->pathForResource_ofType(NSString::stringWithUTF8String("knob"),
-                                                  NSString::stringWithUTF8String("png"));
+  NSString* knob =
+      bundle->pathForResource_ofType(NSString::stringWithUTF8String("knob"), NSString::stringWithUTF8String("png"));
   ASSERT_NE(nil, knob);
   EXPECT_STREQ(MAC_TEST_BUNDLE_PATH "/Contents/Resources/knob.png", knob->cString());
   EXPECT_EQ(nil, bundle->pathForResource_ofType(NSString::stringWithUTF8String("fader"),
@@ -137,10 +144,10 @@ struct ResourceCase
 TEST_F(FoundationTest, ResourcesAreFoundRegardlessOfCaseAndTheExactNameFirst)
 {
   const ResourceCase cases[] = {
-    {"knob", "png", "knob.png"},     {"KNOB", "PNG", "knob.png"},       {"kNoB", "pNg", "knob.png"},
-    {"dial", "png", "Dial.PNG"},     {"DIAL.png", nullptr, "Dial.PNG"}, {"meter", "png", "meter.png"},
-    {"METER", "png", "METER.png"},   {"Meter", "png", "METER.png"},     {"knob", "jpg", nullptr},
-    {"knob.png", "png", nullptr},    {"../Info", "PLIST", nullptr},
+      {"knob", "png", "knob.png"},   {"KNOB", "PNG", "knob.png"},       {"kNoB", "pNg", "knob.png"},
+      {"dial", "png", "Dial.PNG"},   {"DIAL.png", nullptr, "Dial.PNG"}, {"meter", "png", "meter.png"},
+      {"METER", "png", "METER.png"}, {"Meter", "png", "METER.png"},     {"knob", "jpg", nullptr},
+      {"knob.png", "png", nullptr},  {"../Info", "PLIST", nullptr},
   };
   NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
   void* module = dlopen(MAC_TEST_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
@@ -149,12 +156,13 @@ TEST_F(FoundationTest, ResourcesAreFoundRegardlessOfCaseAndTheExactNameFirst)
   ASSERT_NE(nil, bundle);
   for (const ResourceCase& resource : cases)
   {
-    NSString* found = bundle->pathForResource_ofType(NSString::stringWithUTF8String(resource.name),
-                                                     resource.type ? NSString::stringWithUTF8String(resource.type) : nil);
+    NSString* found =
+        bundle->pathForResource_ofType(NSString::stringWithUTF8String(resource.name),
+                                       resource.type ? NSString::stringWithUTF8String(resource.type) : nil);
     const std::string expected =
-      resource.file ? std::string(MAC_TEST_BUNDLE_PATH "/Contents/Resources/") + resource.file : "(none)";
+        resource.file ? std::string(MAC_TEST_BUNDLE_PATH "/Contents/Resources/") + resource.file : "(none)";
     EXPECT_EQ(expected, found ? found->UTF8String() : "(none)")
-      << resource.name << " of type " << (resource.type ? resource.type : "(none)");
+        << resource.name << " of type " << (resource.type ? resource.type : "(none)");
   }
   pool->release();
   dlclose(module);

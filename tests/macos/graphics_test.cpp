@@ -72,12 +72,10 @@ struct PanePainter
     auto* painter = static_cast<PanePainter*>(data);
     ++painter->draws;
     RgnHandle region = nullptr;
-    painter->hadRegion =
-      GetEventParameter(event, kEventParamRgnHandle, typeQDRgnHandle, nullptr, sizeof(region), nullptr, &region) ==
-        noErr &&
-      region;
-    if (painter->hadRegion)
-      GetRegionBounds(region, &painter->region);
+    painter->hadRegion = GetEventParameter(event, kEventParamRgnHandle, typeQDRgnHandle, nullptr, sizeof(region),
+                                           nullptr, &region) == noErr &&
+                         region;
+    if (painter->hadRegion) GetRegionBounds(region, &painter->region);
     CGContextRef context = nullptr;
     if (GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof(context), nullptr,
                           &context) == noErr)
@@ -154,8 +152,7 @@ void PrintTo(const ScaleCase& scaleCase, std::ostream* out)
 }
 
 class CompositedDrawTest : public GraphicsTest, public ::testing::WithParamInterface<ScaleCase>
-{
-};
+{};
 
 TEST_P(CompositedDrawTest, TheFlippedPaneContextShowsTheImageUprightAtThePane)
 {
@@ -176,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, CompositedDrawTest,
                          ::testing::Values(ScaleCase{1.0, 1}, ScaleCase{2.0, 2}, ScaleCase{2.0, 1}));
 
 class PortDrawTest : public GraphicsTest, public ::testing::WithParamInterface<ScaleCase>
-{
-};
+{};
 
 TEST_P(PortDrawTest, ThePortContextShowsTheImageUprightCentredInAWiderPort)
 {
@@ -261,14 +257,14 @@ TEST_F(GraphicsTest, ImagesNeedASupportedFormatAndEnoughBytes)
   std::vector<uint8_t> bytes(4 * 4 * 4);
   CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
   CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
-  EXPECT_EQ(nullptr, CGImageCreate(4, 5, 8, 32, 16, space, kSkipFirst, provider, nullptr, false,
-                                   kCGRenderingIntentDefault));
-  EXPECT_EQ(nullptr, CGImageCreate(4, 4, 8, 32, 12, space, kSkipFirst, provider, nullptr, false,
-                                   kCGRenderingIntentDefault));
-  EXPECT_EQ(nullptr, CGImageCreate(4, 4, 16, 64, 32, space, kSkipFirst, provider, nullptr, false,
-                                   kCGRenderingIntentDefault));
+  EXPECT_EQ(nullptr,
+            CGImageCreate(4, 5, 8, 32, 16, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault));
+  EXPECT_EQ(nullptr,
+            CGImageCreate(4, 4, 8, 32, 12, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault));
+  EXPECT_EQ(nullptr,
+            CGImageCreate(4, 4, 16, 64, 32, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault));
   CGImageRef image =
-    CGImageCreate(4, 4, 8, 32, 16, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault);
+      CGImageCreate(4, 4, 8, 32, 16, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault);
   EXPECT_NE(nullptr, image);
   CGImageRelease(image);
   CGDataProviderRelease(provider);
@@ -287,8 +283,8 @@ TEST_F(GraphicsTest, TheImageKeepsItsProviderUntilItIsReleased)
   int released = 0;
   CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
   CGDataProviderRef provider = CGDataProviderCreateWithData(&released, bytes.data(), bytes.size(), CountRelease);
-  CGImageRef image = CGImageCreate(2, 2, 8, 32, 8, space, kSkipFirst, provider, nullptr, false,
-                                   kCGRenderingIntentDefault);
+  CGImageRef image =
+      CGImageCreate(2, 2, 8, 32, 8, space, kSkipFirst, provider, nullptr, false, kCGRenderingIntentDefault);
   CGDataProviderRelease(provider);
   CGColorSpaceRelease(space);
   EXPECT_EQ(0, released);
@@ -306,8 +302,8 @@ TEST_F(GraphicsTest, AnImageWithAlphaIsCompositedOverThePixels)
   const uint8_t halfRed[4] = {128, 255, 0, 0};  // A, R, G, B: red at half opacity
   CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
   CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, halfRed, sizeof(halfRed), nullptr);
-  CGImageRef image = CGImageCreate(1, 1, 8, 32, 4, space, kCGImageAlphaFirst, provider, nullptr, false,
-                                   kCGRenderingIntentDefault);
+  CGImageRef image =
+      CGImageCreate(1, 1, 8, 32, 4, space, kCGImageAlphaFirst, provider, nullptr, false, kCGRenderingIntentDefault);
   CGContextDrawImage(context, CGRectMake(0, 0, 4, 4), image);
   CGImageRelease(image);
   CGDataProviderRelease(provider);

@@ -29,8 +29,7 @@ protected:
   static std::string ItemText(MenuRef menu, MenuItemIndex item)
   {
     CFStringRef text = nullptr;
-    if (CopyMenuItemTextAsCFString(menu, item, &text) != noErr)
-      return "<none>";
+    if (CopyMenuItemTextAsCFString(menu, item, &text) != noErr) return "<none>";
     char buffer[64];
     CFStringGetCString(text, buffer, sizeof(buffer), kCFStringEncodingUTF8);
     CFRelease(text);

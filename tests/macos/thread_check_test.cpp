@@ -19,8 +19,7 @@ protected:
     MacPlatformFixture::SetUp();
     macos::UnbindUIThread();
     macos::SetThreadViolationHandler([this](const char* call) {
-      if (reports++ == 0)
-        firstReported = call;
+      if (reports++ == 0) firstReported = call;
     });
   }
 

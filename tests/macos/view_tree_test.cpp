@@ -7,8 +7,7 @@ namespace
 {
 
 class ViewTreeTest : public MacPlatformFixture
-{
-};
+{};
 
 TEST_F(ViewTreeTest, ACompositedWindowHasARootAndAContentViewAndOneWithoutCompositingNeither)
 {
@@ -161,7 +160,7 @@ TEST_F(ViewTreeTest, FocusAdvancesThroughFocusableViewsAndLeavesARemovedOne)
   GetKeyboardFocus(window, &focus);
   EXPECT_EQ(nullptr, focus);
   EXPECT_EQ(errControlHiddenOrDisabled, SetKeyboardFocus(window, b, kControlEditTextPart))
-    << "a view out of the window's tree takes no focus";
+      << "a view out of the window's tree takes no focus";
 }
 
 TEST_F(ViewTreeTest, ResizingTheContentGivesNewPixelsAndRepaintsEverything)

@@ -22,11 +22,20 @@ HostWindow::~HostWindow()
   DisposeWindow(static_cast<WindowRef>(window));
 }
 
-long HostWindow::Paints() const { return macos::PaintCount(static_cast<WindowRef>(window)); }
+long HostWindow::Paints() const
+{
+  return macos::PaintCount(static_cast<WindowRef>(window));
+}
 
-void HostWindow::Tick() { RunCurrentEventLoop(1.0 / kPlugEditorFps); }
+void HostWindow::Tick()
+{
+  RunCurrentEventLoop(1.0 / kPlugEditorFps);
+}
 
-long HostWindow::ThreadViolations() { return macos::ThreadViolationCount(); }
+long HostWindow::ThreadViolations()
+{
+  return macos::ThreadViolationCount();
+}
 
 std::vector<ShownAlert> ShownAlerts()
 {
@@ -36,4 +45,7 @@ std::vector<ShownAlert> ShownAlerts()
   return shown;
 }
 
-void ResetScriptedUser() { macos::ScriptedUser::Reset(); }
+void ResetScriptedUser()
+{
+  macos::ScriptedUser::Reset();
+}

@@ -58,7 +58,8 @@ protected:
   {
     const int frames = static_cast<int>(in.left.size());
     StereoFloat out{std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};
-    for (int at = 0; at < frames; at += blockSize) {
+    for (int at = 0; at < frames; at += blockSize)
+    {
       const int n = std::min(blockSize, frames - at);
       float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
       float* outputs[2] = {out.left.data() + at, out.right.data() + at};

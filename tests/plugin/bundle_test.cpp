@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::filesystem::path kBundle = QUORLIN_BUNDLE_PATH;
 

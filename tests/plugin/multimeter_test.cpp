@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 TEST(MultiMeter, PlugInSetUpGivesOneSampleWindowAndTenthCoefficients)
 {
@@ -30,7 +31,8 @@ TEST(MultiMeter, KWeightingAt48kMatchesTheStandardsTable)
 {
   MultiMeter meter;
   meter.Init(0.4, 0.3, 0.0, 0.3, 0.0, 48000.0, 0, 0.0);
-  for (int channel = 0; channel < 2; ++channel) {
+  for (int channel = 0; channel < 2; ++channel)
+  {
     const KFilterStage& shelf = meter.kFilter[channel * 2];
     EXPECT_NEAR(shelf.b0, 1.53512485958697, 1e-8);
     EXPECT_NEAR(shelf.b1, -2.69169618940638, 1e-8);
@@ -69,11 +71,13 @@ struct ModeCase
 };
 
 // Named by value, so that test listings are the same from run to run.
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+  *os << "mode " << c.mode;
+}
 
 class MultiMeterModes : public ::testing::TestWithParam<ModeCase>
-{
-};
+{};
 
 TEST_P(MultiMeterModes, SetUpFollowsTheModeTable)
 {
@@ -84,10 +88,13 @@ TEST_P(MultiMeterModes, SetUpFollowsTheModeTable)
   EXPECT_DOUBLE_EQ(meter.windowA.overlap, c.windowAOverlap);
   EXPECT_EQ(meter.windowAFlag, c.windowAFlag);
   EXPECT_EQ(meter.windowB.length, c.windowBLength);
-  if (c.ballistics) {
+  if (c.ballistics)
+  {
     EXPECT_NEAR(std::pow(meter.attackCoef, 500.0), 1.0 / c.ballisticsBase, 1e-12);
     EXPECT_NEAR(std::pow(meter.releaseCoef, 250.0), 1.0 / c.ballisticsBase, 1e-12);
-  } else {
+  }
+  else
+  {
     EXPECT_EQ(meter.attackCoef, 0.0);
     EXPECT_EQ(meter.releaseCoef, 0.0);
   }

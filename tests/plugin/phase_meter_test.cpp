@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 struct WindowCase
 {
@@ -14,11 +15,13 @@ struct WindowCase
 };
 
 // Named by value, so that test listings are the same from run to run.
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+  *os << c.rate << " Hz";
+}
 
 class PhaseMeterWindow : public ::testing::TestWithParam<WindowCase>
-{
-};
+{};
 
 TEST_P(PhaseMeterWindow, FirstFigureAfterWindowPlusOneSamples)
 {

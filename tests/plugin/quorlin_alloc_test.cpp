@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
+namespace
+{
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
@@ -42,30 +43,63 @@ public:
 };
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedAllocation(size, alignment); }
+void* operator new(std::size_t size)
+{
+  return CountedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+  return CountedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+  return CountedAlignedAllocation(size, alignment);
+}
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
   return CountedAlignedAllocation(size, alignment);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+  std::free(p);
+}
 
-namespace {
+namespace
+{
 
 using signals::Negated;
 using signals::Sine;
 
 class RenderAllocations : public PlugHost
-{
-};
+{};
 
 TEST_F(RenderAllocations, CounterSeesAnAllocation)
 {
@@ -91,16 +125,19 @@ TEST_F(RenderAllocations, BlocksOfBothModesAllocateNothing)
   StereoFloat out{std::vector<float>(frames), std::vector<float>(frames)};
   Render(instance, loud, 512);  // the first blocks, outside the count
 
-  for (double mode : {1.0, 0.0}) {
+  for (double mode : {1.0, 0.0})
+  {
     SetPlugParam(instance, Quorlin::kSonificationType, mode);
     long counted = 0;
     int failed = 0;
     {
       AllocationCount count;
-      for (const StereoFloat* in : {&loud, &antiphase, &silence, &loud}) {
+      for (const StereoFloat* in : {&loud, &antiphase, &silence, &loud})
+      {
         // Blocks of every size up to the largest, and with one channel connected.
         int at = 0;
-        for (int n = 1; at + n <= frames; at += n, n = n % 512 + 37) {
+        for (int n = 1; at + n <= frames; at += n, n = n % 512 + 37)
+        {
           float* inputs[2] = {const_cast<float*>(in->left.data()) + at, const_cast<float*>(in->right.data()) + at};
           float* outputs[2] = {out.left.data() + at, out.right.data() + at};
           const int channels = (n % 5 == 0) ? 1 : 2;

@@ -15,12 +15,16 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string kBundleModule = std::string(QUORLIN_BUNDLE_PATH) + "/Contents/MacOS/Quorlin.so";
 const std::string kImages = std::string(QUORLIN_SOURCE_DIR) + "/plugin/resources/img/";
 
-std::unique_ptr<Quorlin> MakeQuorlin() { return std::unique_ptr<Quorlin>(dynamic_cast<Quorlin*>(MakePlug())); }
+std::unique_ptr<Quorlin> MakeQuorlin()
+{
+  return std::unique_ptr<Quorlin>(dynamic_cast<Quorlin*>(MakePlug()));
+}
 
 // The bundle is loaded, so that its identifier is known to the process, as when the host
 // has loaded it.
@@ -63,8 +67,7 @@ TEST_F(QuorlinEditor, ConstructorLaysOutTheEditorWithTheBundlesImages)
 
 // Rendering hands the meter reading to the editor's meter, which the next tick repaints.
 class QuorlinEditorHosted : public PlugHost
-{
-};
+{};
 
 TEST_F(QuorlinEditorHosted, RenderingHandsTheMeterReadingToTheEditor)
 {

@@ -12,13 +12,17 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 using signals::Negated;
 using signals::Sine;
 using signals::ZeroCrossingFrequency;
 
-std::unique_ptr<Quorlin> MakeQuorlin() { return std::unique_ptr<Quorlin>(dynamic_cast<Quorlin*>(MakePlug())); }
+std::unique_ptr<Quorlin> MakeQuorlin()
+{
+  return std::unique_ptr<Quorlin>(dynamic_cast<Quorlin*>(MakePlug()));
+}
 
 void ChangeParam(Quorlin& plug, int paramIdx, double value)
 {
@@ -39,11 +43,12 @@ TEST(Quorlin, DefinesItsParametersAndPresets)
   const std::unique_ptr<Quorlin> plug = MakeQuorlin();
   ASSERT_TRUE(plug);
   ASSERT_EQ(plug->NParams(), 14);
-  const ParamCase cases[] = {{0, "Dry", -6.0, -61.0, 0.0, 0.1, "dB"},       {1, "Wet", -6.0, -61.0, 0.0, 0.1, "dB"},
-                             {2, "Threshold", 0.5, -1.0, 1.0, 0.01, ""},    {3, "Sonification Type", 1, 0, 1, 1, ""},
-                             {4, "Decay", 1.0, 0.05, 1.0, 0.05, "sec."},    {5, "Dummy1", 0.0, 0.0, 1.0, 0.1, ""},
+  const ParamCase cases[] = {{0, "Dry", -6.0, -61.0, 0.0, 0.1, "dB"},    {1, "Wet", -6.0, -61.0, 0.0, 0.1, "dB"},
+                             {2, "Threshold", 0.5, -1.0, 1.0, 0.01, ""}, {3, "Sonification Type", 1, 0, 1, 1, ""},
+                             {4, "Decay", 1.0, 0.05, 1.0, 0.05, "sec."}, {5, "Dummy1", 0.0, 0.0, 1.0, 0.1, ""},
                              {13, "Dummy9", 0.0, 0.0, 1.0, 0.1, ""}};
-  for (const ParamCase& c : cases) {
+  for (const ParamCase& c : cases)
+  {
     const IParam* p = plug->GetParam(c.idx);
     EXPECT_STREQ(p->name, c.name);
     EXPECT_EQ(p->defaultValue, c.defaultValue) << c.name;
@@ -145,7 +150,7 @@ TEST(Quorlin, BlocksFlushDenormalsAndRestoreTheFloatingPointMode)
   double* loudIn[2] = {loud.data(), loud.data()};
   double* silentIn[2] = {silence.data(), silence.data()};
   for (int i = 0; i < 8; ++i) plug->ProcessDoubleReplacing(loudIn, out, block);
-  // 100 s of silence: the mean squares and the level decay past the smallest normal number.
+    // 100 s of silence: the mean squares and the level decay past the smallest normal number.
 #if defined(__x86_64__) || defined(__i386__)
   const unsigned before = _mm_getcsr();
   for (int i = 0; i < 800; ++i) plug->ProcessDoubleReplacing(silentIn, out, block);
@@ -160,8 +165,7 @@ TEST(Quorlin, BlocksFlushDenormalsAndRestoreTheFloatingPointMode)
 }
 
 class QuorlinHosted : public PlugHost
-{
-};
+{};
 
 TEST_F(QuorlinHosted, NewInstanceMixesAtMinusSixDecibelsInClippingMode)
 {
@@ -191,7 +195,8 @@ TEST_F(QuorlinHosted, ResetAtTheHostRateSetsTheWindow)
   EXPECT_EQ(PlugOf(at48).Signal().phaseMeter.window, 1500);
 
   // The first phase figure (antiphase: reading -1) is ready after window + 1 samples.
-  for (const auto& [instance, first] : {std::pair<int32_t, int>{at44, 2757}, {at48, 1501}}) {
+  for (const auto& [instance, first] : {std::pair<int32_t, int>{at44, 2757}, {at48, 1501}})
+  {
     const std::vector<double> x = Sine(first, 220.0, 44100.0);
     StereoFloat in = ToFloat(x, Negated(x));
     in.left.pop_back();
@@ -221,8 +226,7 @@ TEST_F(QuorlinHosted, MeterSettlesForIdenticalSilentAndAntiphaseInput)
 }
 
 class QuorlinAtRate : public PlugHost, public ::testing::WithParamInterface<int32_t>
-{
-};
+{};
 
 TEST_P(QuorlinAtRate, TonesKeepTheirFrequencies)
 {
@@ -259,8 +263,10 @@ TEST_F(QuorlinHosted, NonFiniteBlockLeavesFiniteOutputAndMeterAfterwards)
 {
   const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
-  for (double mode : {0.0, 1.0}) {
-    for (float bad : values) {
+  for (double mode : {0.0, 1.0})
+  {
+    for (float bad : values)
+    {
       const int32_t instance = Create(44100);
       SetPlugParam(instance, Quorlin::kSonificationType, mode);
       const StereoFloat broken{std::vector<float>(512, bad), std::vector<float>(512, bad)};
@@ -268,7 +274,8 @@ TEST_F(QuorlinHosted, NonFiniteBlockLeavesFiniteOutputAndMeterAfterwards)
       EXPECT_FALSE(std::isnan(MeterReading(instance)));
       const std::vector<double> x = Sine(2 * 44100, 220.0, 44100.0);
       const StereoFloat out = Render(instance, ToFloat(x, Negated(x)), 512);
-      for (size_t i = 0; i < out.left.size(); ++i) {
+      for (size_t i = 0; i < out.left.size(); ++i)
+      {
         ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << mode << " " << bad << " " << i;
       }
       EXPECT_EQ(MeterReading(instance), 0.0);
@@ -284,8 +291,7 @@ TEST_F(QuorlinHosted, RestoredValuesThatAreNotNumbersChangeNothing)
   SetPlugParam(instance, Quorlin::kDecay, 0.5);
   std::vector<unsigned char> chunk(DIGI_CHUNK_HEADER_SIZE + 8 * Quorlin::kNumParams + 64);
   int32_t written = 0;
-  ASSERT_EQ(DigiGetChunk(instance, kPlugUniqueId, chunk.data(), static_cast<int32_t>(chunk.size()), &written),
-            DIGI_OK);
+  ASSERT_EQ(DigiGetChunk(instance, kPlugUniqueId, chunk.data(), static_cast<int32_t>(chunk.size()), &written), DIGI_OK);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (int idx = Quorlin::kDry; idx <= Quorlin::kDecay; ++idx)
     std::memcpy(&chunk[DIGI_CHUNK_HEADER_SIZE + 8 * idx], &nan, sizeof nan);
@@ -312,7 +318,8 @@ TEST_F(QuorlinHosted, OneChannelConnected)
   ASSERT_EQ(DigiRender(instance, inputs, outputs, 512, 1, 1), DIGI_OK);
   EXPECT_NE(out.left[0], 7.0f);
   EXPECT_EQ(PlugOf(instance).Signal().phaseMeter.count, 512);
-  for (int at = 512; at + 512 <= 8000; at += 512) {
+  for (int at = 512; at + 512 <= 8000; at += 512)
+  {
     float* in1[1] = {in.left.data() + at};
     float* out1[1] = {out.left.data() + at};
     ASSERT_EQ(DigiRender(instance, in1, out1, 512, 1, 1), DIGI_OK);

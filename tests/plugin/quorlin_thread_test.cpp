@@ -12,14 +12,14 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using signals::Negated;
 using signals::Sine;
 
 class QuorlinThreads : public PlugHost
-{
-};
+{};
 
 TEST_F(QuorlinThreads, AutomationAndMeterReadsDuringRendering)
 {
@@ -86,7 +86,8 @@ TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
 
   std::thread audio([&] {
     std::vector<float> outL(256), outR(256);
-    for (int at = 0; !stop.load(); at = (at + 256) % 3840) {
+    for (int at = 0; !stop.load(); at = (at + 256) % 3840)
+    {
       float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
       float* outputs[2] = {outL.data(), outR.data()};
       if (DigiRender(instance, inputs, outputs, 256, 2, 2) != DIGI_OK) break;
@@ -94,7 +95,8 @@ TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
     }
   });
   std::thread automation([&] {
-    for (int round = 0; !stop.load(); ++round) {
+    for (int round = 0; !stop.load(); ++round)
+    {
       SetPlugParam(instance, Quorlin::kThreshold, (round % 21) / 10.0 - 1.0);
       SetPlugParam(instance, Quorlin::kDry, -61.0 + round % 61);
       changes.fetch_add(1);
@@ -115,7 +117,8 @@ TEST_F(QuorlinThreads, EditorPaintsWhileRenderingAndAutomation)
 // with the destructor otherwise.
 TEST(QuorlinIdle, DestroyingStopsTheEditorsIdleThreadFirst)
 {
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 3; ++round)
+  {
     std::unique_ptr<IPlugBase> plug(MakePlug());
     IGraphics* gui = plug->GetGUI();
     ASSERT_NE(gui, nullptr);

@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kBlockSizes[] = {1, 7, 32, 256, 1000, 4096};
@@ -84,24 +85,28 @@ StereoDouble MakeSignal()
     s.left.push_back(l);
     s.right.push_back(r);
   };
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 12000; ++i)
+  {
     const double x = 0.5 * std::sin(2.0 * kPi * 220.0 * i / 48000.0 + 0.1);
     add(x, x);
   }
   for (int i = 0; i < 20000; ++i) add(0.5 * noise.Next(), 0.5 * noise.Next());
-  for (int i = 0; i < 8000; ++i) {
+  for (int i = 0; i < 8000; ++i)
+  {
     const double x = 0.7 * noise.Next();
     add(x, -x);
   }
   for (int i = 0; i < 15000; ++i) add(0.0, 0.0);
   for (int i = 0; i < 6000; ++i) add(1e-4 * noise.Next(), 1e-4 * noise.Next());
   for (int i = 0; i < 6000; ++i) add(1e-8 * noise.Next(), 1e-8 * noise.Next());
-  for (int i = 0; i < 15000; ++i) {
+  for (int i = 0; i < 15000; ++i)
+  {
     const double a = noise.Next();
     const double b = noise.Next();
     add(0.8 * a + 0.6 * b, 0.8 * a - 0.6 * b);
   }
-  for (int i = 0; i < 8000; ++i) {
+  for (int i = 0; i < 8000; ++i)
+  {
     double l = 0.4 * std::sin(2.0 * kPi * 997.0 * i / 48000.0 + 0.3);
     double r = 0.4 * noise.Next();
     if (i % 17 == 0) r = 0.0;
@@ -142,7 +147,10 @@ struct Setting
   std::vector<Change> changes;
 };
 
-void PrintTo(const Setting& setting, std::ostream* os) { *os << setting.name; }
+void PrintTo(const Setting& setting, std::ostream* os)
+{
+  *os << setting.name;
+}
 
 const Setting kSettings[] = {
     {"ClippingDefaults", 2, {}},
@@ -197,7 +205,8 @@ std::map<std::string, std::string> ReadRecording()
   std::map<std::string, std::string> lines;
   std::ifstream in(QUORLIN_RENDER_RECORDING);
   std::string line;
-  while (std::getline(in, line)) {
+  while (std::getline(in, line))
+  {
     const std::string::size_type space = line.find(' ');
     if (space != std::string::npos) lines[line.substr(0, space)] = line;
   }
@@ -207,7 +216,8 @@ std::map<std::string, std::string> ReadRecording()
 // Compares a case with its recorded line, or appends it when recording.
 void Check(const std::string& line)
 {
-  if (const char* recordTo = std::getenv("QUORLIN_RECORD_TO")) {
+  if (const char* recordTo = std::getenv("QUORLIN_RECORD_TO"))
+  {
     std::ofstream(recordTo, std::ios::app) << line << "\n";
     return;
   }
@@ -220,7 +230,8 @@ void Check(const std::string& line)
 
 void ApplyChanges(Quorlin& plug, const Setting& setting, int from, int to)
 {
-  for (const Change& c : setting.changes) {
+  for (const Change& c : setting.changes)
+  {
     if (c.atFrame < from || c.atFrame >= to) continue;
     plug.GetParam(c.param)->value = c.value;
     plug.OnParamChange(c.param);
@@ -241,14 +252,16 @@ protected:
     std::vector<float> outL(kMaxBlock), outR(kMaxBlock);
     Summary summary;
     int lastChange = 0;
-    for (int at = 0; at < frames; at += blockSize) {
+    for (int at = 0; at < frames; at += blockSize)
+    {
       ApplyChanges(plug, setting, lastChange, at + 1);
       lastChange = at + 1;
       const int n = std::min(blockSize, frames - at);
       float* inputs[2] = {const_cast<float*>(in.left.data()) + at, const_cast<float*>(in.right.data()) + at};
       float* outputs[2] = {outL.data(), outR.data()};
       EXPECT_EQ(DigiRender(instance, inputs, outputs, n, setting.channels, setting.channels), DIGI_OK);
-      for (int i = 0; i < n; ++i) {
+      for (int i = 0; i < n; ++i)
+      {
         summary.output.Add(outL[i]);
         if (setting.channels == 2) summary.output.Add(outR[i]);
       }
@@ -279,10 +292,12 @@ struct BareCase
 };
 
 class BareRecording : public ::testing::TestWithParam<BareCase>
-{
-};
+{};
 
-void PrintTo(const BareCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BareCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 TEST_P(BareRecording, DoubleOutputMeterAndStateAreAsRecorded)
 {
@@ -294,7 +309,8 @@ TEST_P(BareRecording, DoubleOutputMeterAndStateAreAsRecorded)
   std::vector<double> outL(frames), outR(frames);
   Summary summary;
   const ScopedDenormalFlush flush;
-  for (int at = 0; at < frames; at += c.blockSize) {
+  for (int at = 0; at < frames; at += c.blockSize)
+  {
     const int n = std::min(c.blockSize, frames - at);
     if (c.mode == Sonification::kContinuous)
       sonifier.ProcessContinuous(&in.left[at], &in.right[at], &outL[at], &outR[at], n);
@@ -303,19 +319,18 @@ TEST_P(BareRecording, DoubleOutputMeterAndStateAreAsRecorded)
     summary.meter.Add(sonifier.MeterValue());
     summary.AddState(sonifier);
   }
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames; ++i)
+  {
     summary.output.Add(outL[i]);
     summary.output.Add(outR[i]);
   }
   Check(summary.Line(std::string("bare/") + c.name));
 }
 
-const BareCase kBareCases[] = {{"Continuous1", Sonification::kContinuous, 1},
-                               {"Continuous64", Sonification::kContinuous, 64},
-                               {"Continuous4096", Sonification::kContinuous, 4096},
-                               {"Clipping1", Sonification::kClipping, 1},
-                               {"Clipping64", Sonification::kClipping, 64},
-                               {"Clipping4096", Sonification::kClipping, 4096}};
+const BareCase kBareCases[] = {
+    {"Continuous1", Sonification::kContinuous, 1},       {"Continuous64", Sonification::kContinuous, 64},
+    {"Continuous4096", Sonification::kContinuous, 4096}, {"Clipping1", Sonification::kClipping, 1},
+    {"Clipping64", Sonification::kClipping, 64},         {"Clipping4096", Sonification::kClipping, 4096}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, BareRecording, ::testing::ValuesIn(kBareCases),
                          [](const ::testing::TestParamInfo<BareCase>& info) { return std::string(info.param.name); });

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-namespace signals {
+namespace signals
+{
 
 constexpr double kPi = 3.141592653589793;
 
@@ -27,8 +28,10 @@ inline double ZeroCrossingFrequency(const std::vector<double>& x, double rate)
   double first = -1.0;
   double last = -1.0;
   int crossings = 0;
-  for (size_t i = 1; i < x.size(); ++i) {
-    if (x[i - 1] < 0.0 && x[i] >= 0.0) {
+  for (size_t i = 1; i < x.size(); ++i)
+  {
+    if (x[i - 1] < 0.0 && x[i] >= 0.0)
+    {
       const double at = (i - 1) + (-x[i - 1]) / (x[i] - x[i - 1]);
       if (crossings == 0) first = at;
       last = at;

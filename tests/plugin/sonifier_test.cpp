@@ -10,7 +10,8 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using signals::Negated;
 using signals::Sine;
@@ -22,11 +23,12 @@ struct Stereo
 };
 
 // Runs a stereo signal through one mode in blocks; a missing channel is passed as null.
-Stereo Render(PhaseSonifier& sonifier, const std::vector<double>* left, const std::vector<double>* right,
-           int frames, int blockSize = 512)
+Stereo Render(PhaseSonifier& sonifier, const std::vector<double>* left, const std::vector<double>* right, int frames,
+              int blockSize = 512)
 {
   Stereo out{std::vector<double>(frames), std::vector<double>(frames)};
-  for (int at = 0; at < frames; at += blockSize) {
+  for (int at = 0; at < frames; at += blockSize)
+  {
     const int n = std::min(blockSize, frames - at);
     const double* inL = left ? left->data() + at : nullptr;
     const double* inR = right ? right->data() + at : nullptr;
@@ -80,16 +82,19 @@ struct SettleCase
 };
 
 // Named by value, so that test listings are the same from run to run.
-void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettleCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class MeterSettles : public ::testing::TestWithParam<SettleCase>
-{
-};
+{};
 
 TEST_P(MeterSettles, AtTheReadingOfTheInput)
 {
   const SettleCase& c = GetParam();
-  for (int mode : {Sonification::kContinuous, Sonification::kClipping}) {
+  for (int mode : {Sonification::kContinuous, Sonification::kClipping})
+  {
     PhaseSonifier sonifier(44100.0);
     sonifier.SetMode(mode);
     const int frames = 2 * 44100;
@@ -120,7 +125,8 @@ TEST(PhaseSonifier, SmootherGlidesByItsCoefficientThenSnaps)
 TEST(PhaseSonifier, PresenceThresholdCountsAsSignal)
 {
   const double threshold = 0.0003162277660168884;
-  for (const double sample : {threshold, std::nextafter(threshold, 0.0)}) {
+  for (const double sample : {threshold, std::nextafter(threshold, 0.0)})
+  {
     PhaseSonifier sonifier(44100.0);
     std::vector<double> in(100, sample);
     Render(sonifier, &in, &in, 100);
@@ -144,7 +150,8 @@ TEST(Continuous, QuietInputPassesUnchangedOnceTheLevelHasFallen)
   EXPECT_NEAR(std::sqrt(sonifier.presence.ms), 0.0, 1e-4);
   const int settled = static_cast<int>(1.21 * 44100);
   EXPECT_NE(out.left[settled - 1000], quiet[settled - 1000]);
-  for (int i = settled; i < frames; ++i) {
+  for (int i = settled; i < frames; ++i)
+  {
     ASSERT_EQ(out.left[i], quiet[i]) << i;
     ASSERT_EQ(out.right[i], quietRight[i]) << i;
   }
@@ -163,8 +170,7 @@ TEST(Continuous, IdenticalChannelsFadeTheToneOutAndKeepTheDryGain)
 }
 
 class AtSampleRate : public ::testing::TestWithParam<double>
-{
-};
+{};
 
 TEST_P(AtSampleRate, AntiphaseToneIsTwoKilohertzAtLevelTimesWet)
 {
@@ -221,7 +227,8 @@ TEST_P(AtSampleRate, AlarmAttackAndReleaseTakeTheirTimes)
   const int attack = static_cast<int>(std::lround(0.01 * rate));
   std::vector<double> out(in.size());
   int reached = -1;
-  for (int i = 0; i < static_cast<int>(in.size()) && reached < 0; ++i) {
+  for (int i = 0; i < static_cast<int>(in.size()) && reached < 0; ++i)
+  {
     sonifier.ProcessClipping(&in[i], &in[i], &out[i], &out[i], 1);
     if (sonifier.sonification.adsr[0].lastOut() >= 1.0) reached = i + 1;
   }
@@ -233,7 +240,8 @@ TEST_P(AtSampleRate, AlarmAttackAndReleaseTakeTheirTimes)
   int ticks = 0;
   double x = 0.5;
   double y = 0.0;
-  while (sonifier.sonification.adsr[0].getState() != stk::ADSR::IDLE && ticks < 2 * release) {
+  while (sonifier.sonification.adsr[0].getState() != stk::ADSR::IDLE && ticks < 2 * release)
+  {
     sonifier.ProcessClipping(&x, &x, &y, &y, 1);
     ++ticks;
   }
@@ -259,7 +267,8 @@ TEST_P(AtSampleRate, OscillatorHoldsItsFrequency)
   const double rate = GetParam();
   Sonification voices;
   voices.setSampleRate(rate);
-  for (double hz : {440.0, 1000.0, 0.4 * rate}) {
+  for (double hz : {440.0, 1000.0, 0.4 * rate})
+  {
     voices.setFrequency(0, hz);
     std::vector<double> out(static_cast<int>(rate));
     for (double& x : out) x = voices.sine[0].tick();
@@ -279,11 +288,13 @@ struct AlarmStepCase
   double hz;
 };
 
-void PrintTo(const AlarmStepCase& c, std::ostream* os) { *os << "distance " << c.distance; }
+void PrintTo(const AlarmStepCase& c, std::ostream* os)
+{
+  *os << "distance " << c.distance;
+}
 
 class AlarmStep : public ::testing::TestWithParam<AlarmStepCase>
-{
-};
+{};
 
 TEST_P(AlarmStep, PitchFollowsTheDistanceBelowTheThreshold)
 {
@@ -307,8 +318,7 @@ TEST_P(AlarmStep, PitchFollowsTheDistanceBelowTheThreshold)
 // |reading - threshold| = 1 gives step 6; 11.96 rounds up to 12; 11.9 stays and sounds as step 11.
 INSTANTIATE_TEST_SUITE_P(Distances, AlarmStep,
                          ::testing::Values(AlarmStepCase{1.0, 6.0, 622.25}, AlarmStepCase{0.04 / 6.0, 12.0, 880.0},
-                                           AlarmStepCase{0.1 / 6.0, 11.9, 830.61},
-                                           AlarmStepCase{0.0001, 12.0, 880.0}),
+                                           AlarmStepCase{0.1 / 6.0, 11.9, 830.61}, AlarmStepCase{0.0001, 12.0, 880.0}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Clipping, ReadingExactlyAtTheThresholdRaisesNoAlarm)
@@ -366,9 +376,10 @@ TEST(Continuous, HoldFallsAtTheDecayRateWhateverTheBlockSize)
   const std::vector<double> left = Sine(frames, 220.0, 44100.0);
   const std::vector<double> right = Negated(left);
   const std::vector<double> same = Sine(frames, 220.0, 44100.0);
-  std::vector<double> perSample;                // the hold after every sample, in blocks of 1
+  std::vector<double> perSample;                  // the hold after every sample, in blocks of 1
   std::vector<std::vector<double>> atCommonEnds;  // the hold at the ends of 4096-sample stretches
-  for (int blockSize : {1, 32, 256, 1024, commonBlock}) {
+  for (int blockSize : {1, 32, 256, 1024, commonBlock})
+  {
     PhaseSonifier sonifier(44100.0);
     sonifier.SetMode(Sonification::kContinuous);
     sonifier.SetDecaySeconds(0.5);
@@ -376,7 +387,8 @@ TEST(Continuous, HoldFallsAtTheDecayRateWhateverTheBlockSize)
     ASSERT_EQ(sonifier.deficitHold[0], 1.0);
     std::vector<double> ends;
     std::vector<double> outL(blockSize), outR(blockSize);
-    for (int at = 0; at < frames; at += blockSize) {
+    for (int at = 0; at < frames; at += blockSize)
+    {
       const int n = std::min(blockSize, frames - at);
       sonifier.ProcessContinuous(same.data() + at, same.data() + at, outL.data(), outR.data(), n);
       if (blockSize == 1) perSample.push_back(sonifier.deficitHold[0]);
@@ -407,9 +419,11 @@ TEST(PhaseSonifier, OneInputAndOneOutput)
 
 TEST(PhaseSonifier, RecoversFromANonFiniteBlock)
 {
-  for (int mode : {Sonification::kContinuous, Sonification::kClipping}) {
+  for (int mode : {Sonification::kContinuous, Sonification::kClipping})
+  {
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity()}) {
+                       -std::numeric_limits<double>::infinity()})
+    {
       PhaseSonifier sonifier(44100.0);
       sonifier.SetMode(mode);
       const std::vector<double> broken(512, bad);
@@ -419,7 +433,8 @@ TEST(PhaseSonifier, RecoversFromANonFiniteBlock)
       const std::vector<double> left = Sine(frames, 220.0, 44100.0);
       const std::vector<double> right = Negated(left);
       const Stereo out = Render(sonifier, &left, &right, frames);
-      for (int i = 0; i < frames; ++i) {
+      for (int i = 0; i < frames; ++i)
+      {
         ASSERT_TRUE(std::isfinite(out.left[i])) << mode << " " << bad << " " << i;
         ASSERT_TRUE(std::isfinite(out.right[i]));
       }
@@ -469,16 +484,19 @@ TEST(SonifierMeasuring, BalanceSumsAndFiguresAreThoseOfTheDefinitionAtEveryChunk
     double left, right;
     int frames;
   };
-  const Stretch stretches[] = {{0.5, 0.25, 700},   {-0.25, 0.5, 900},  {0.3, 0.3, 650},     {0.0, 0.4, 800},
-                               {0.6, 0.0, 750},    {1e-9, -1e-9, 1600}, {0.2, -0.7, 1300},  {1e200, 0.5, 40}};
-  for (int chunk : {1, 2, 7, PhaseSonifier::kChunkFrames}) {
+  const Stretch stretches[] = {{0.5, 0.25, 700}, {-0.25, 0.5, 900},   {0.3, 0.3, 650},   {0.0, 0.4, 800},
+                               {0.6, 0.0, 750},  {1e-9, -1e-9, 1600}, {0.2, -0.7, 1300}, {1e200, 0.5, 40}};
+  for (int chunk : {1, 2, 7, PhaseSonifier::kChunkFrames})
+  {
     PhaseSonifier sonifier(48000.0);
     BalanceByDefinition expected;
     PhaseSonifier::Measurements measured;
-    for (const Stretch& st : stretches) {
+    for (const Stretch& st : stretches)
+    {
       const std::vector<double> left(static_cast<size_t>(st.frames), st.left);
       const std::vector<double> right(static_cast<size_t>(st.frames), st.right);
-      for (int at = 0; at < st.frames; at += chunk) {
+      for (int at = 0; at < st.frames; at += chunk)
+      {
         const int n = std::min(chunk, st.frames - at);
         sonifier.MeasureChunk(&left[static_cast<size_t>(at)], &right[static_cast<size_t>(at)], n, measured);
         for (int i = at; i < at + n; ++i)

@@ -115,7 +115,8 @@ void TestPlug::ProcessDoubleReplacing(double** inputs, double** outputs, int nFr
     for (int s = 0; s < nFrames; ++s) outputs[ch][s] = kGain * inputs[ch][s];
   }
   if (nFrames > 0) firstSampleOfInput1.store(inputs[1][0]);
-  if (layout == Layout::WithEditor && nFrames > 0) GetGUI()->SetControlFromPlug(kMeterControl, 0.5 + 0.25 * inputs[0][0]);
+  if (layout == Layout::WithEditor && nFrames > 0)
+    GetGUI()->SetControlFromPlug(kMeterControl, 0.5 + 0.25 * inputs[0][0]);
   lastFrames.store(nFrames);
   blocks.fetch_add(1);
 }

@@ -17,13 +17,30 @@ TEST(RtasBundle, EntryPointsAreExportedAndWork)
   auto* render = EntryPoint<decltype(DigiRender)>(module.get(), "DigiRender");
   auto* chunkSize = EntryPoint<decltype(DigiGetChunkSize)>(module.get(), "DigiGetChunkSize");
   ASSERT_TRUE(load && unload && describe && create && render && chunkSize);
-  for (const char* name : {"DigiErrorText", "DigiFreeInstance", "DigiGetEffectType", "DigiGetMaxBlockSize",
-                           "DigiGetControlCount", "DigiGetControlInfo", "DigiGetControlListText",
-                           "DigiSetControlValue", "DigiGetControlValue", "DigiControlValueFromNumber",
-                           "DigiNumberFromControlValue", "DigiTouchControl", "DigiReleaseControl", "DigiGetNumChunks",
-                           "DigiGetIndexedChunkId", "DigiGetChunk", "DigiSetChunk", "DigiCompareChunk",
-                           "DigiGetChangeCount", "DigiIdle", "DigiGetMeterReading", "DigiGetViewRect",
-                           "DigiSetViewPort", "DigiDrawView"})
+  for (const char* name : {"DigiErrorText",
+                           "DigiFreeInstance",
+                           "DigiGetEffectType",
+                           "DigiGetMaxBlockSize",
+                           "DigiGetControlCount",
+                           "DigiGetControlInfo",
+                           "DigiGetControlListText",
+                           "DigiSetControlValue",
+                           "DigiGetControlValue",
+                           "DigiControlValueFromNumber",
+                           "DigiNumberFromControlValue",
+                           "DigiTouchControl",
+                           "DigiReleaseControl",
+                           "DigiGetNumChunks",
+                           "DigiGetIndexedChunkId",
+                           "DigiGetChunk",
+                           "DigiSetChunk",
+                           "DigiCompareChunk",
+                           "DigiGetChangeCount",
+                           "DigiIdle",
+                           "DigiGetMeterReading",
+                           "DigiGetViewRect",
+                           "DigiSetViewPort",
+                           "DigiDrawView"})
   {
     EXPECT_NE(dlsym(module.get(), name), nullptr) << name;
   }

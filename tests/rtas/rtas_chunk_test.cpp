@@ -209,14 +209,14 @@ TEST_F(RtasFixture, RecordsThatAreNotThisPlugInsAreRefusedAndChangeNothing)
   plug.GetParam(2)->value = -0.9;
 
   const RefusedCase cases[] = {
-    {"size field below the header", 0, 55, saved.size()},
-    {"size field of zero", 0, 0, saved.size()},
-    {"negative size field", 0, -168, saved.size()},
-    {"size field past the bytes handed over", 0, 169, saved.size()},
-    {"bytes cut short", 0, 168, 100},
-    {"fewer bytes than a header", 0, 168, 40},
-    {"another maker", 8, FourCC("Digi"), saved.size()},
-    {"another product", 12, FourCC("KV05"), saved.size()},
+      {"size field below the header", 0, 55, saved.size()},
+      {"size field of zero", 0, 0, saved.size()},
+      {"negative size field", 0, -168, saved.size()},
+      {"size field past the bytes handed over", 0, 169, saved.size()},
+      {"bytes cut short", 0, 168, 100},
+      {"fewer bytes than a header", 0, 168, 40},
+      {"another maker", 8, FourCC("Digi"), saved.size()},
+      {"another product", 12, FourCC("KV05"), saved.size()},
   };
   for (const RefusedCase& c : cases)
   {

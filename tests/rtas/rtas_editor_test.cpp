@@ -70,7 +70,10 @@ protected:
     return port;
   }
 
-  static IPlugDigiView& ViewOf(int32_t instance) { return *dynamic_cast<IPlugDigiView*>(ProcessOf(instance).GetView()); }
+  static IPlugDigiView& ViewOf(int32_t instance)
+  {
+    return *dynamic_cast<IPlugDigiView*>(ProcessOf(instance).GetView());
+  }
 
   static RecordingGraphics& EditorOf(int32_t instance) { return *PlugOf(instance).Editor(); }
   // Paints as the surface's timer would until no control asks for another redraw (a
@@ -244,13 +247,16 @@ TEST_F(EditorBridge, TheFirstPortAtOrBeyondTheOriginFixesTheOffsets)
     std::vector<Origin> offsets;
   };
   const Case cases[] = {
-    {"a negative origin fixes them for good", {{-20, -30}, {-5, -7}, {0, 0}, {15, 25}},
-     {{20, 30}, {20, 30}, {20, 30}, {20, 30}}},
-    {"an origin at 0, 0 leaves them to a later negative one", {{0, 0}, {-20, -30}, {-40, -50}},
-     {{0, 0}, {20, 30}, {20, 30}}},
-    {"a positive left or top never fixes them", {{10, -30}, {-20, 30}, {10, 10}, {-20, -30}},
-     {{0, 0}, {0, 0}, {0, 0}, {20, 30}}},
-    {"one coordinate at 0 is enough", {{0, -12}, {-3, -3}}, {{0, 12}, {0, 12}}},
+      {"a negative origin fixes them for good",
+       {{-20, -30}, {-5, -7}, {0, 0}, {15, 25}},
+       {{20, 30}, {20, 30}, {20, 30}, {20, 30}}},
+      {"an origin at 0, 0 leaves them to a later negative one",
+       {{0, 0}, {-20, -30}, {-40, -50}},
+       {{0, 0}, {20, 30}, {20, 30}}},
+      {"a positive left or top never fixes them",
+       {{10, -30}, {-20, 30}, {10, 10}, {-20, -30}},
+       {{0, 0}, {0, 0}, {0, 0}, {20, 30}}},
+      {"one coordinate at 0 is enough", {{0, -12}, {-3, -3}}, {{0, 12}, {0, 12}}},
   };
   for (const Case& c : cases)
   {

@@ -63,12 +63,9 @@ struct TypeCase
 TEST(RtasGroup, EffectTypesPerParsedEntry)
 {
   const TypeCase cases[] = {
-    {"2-2", {FourCC("EFN1")}, {1}, {1}},
-    {"1-1 2-2", {FourCC("EFN1"), FourCC("EFN2")}, {0, 1}, {0, 1}},
-    {"a 1-2", {FourCC("EFN1")}, {0}, {1}},
-    {"1-1 2-2 1-2", {FourCC("EFN1"), FourCC("EFN2")}, {0, 1}, {0, 1}},
-    {"9-2", {FourCC("EFN1")}, {-1}, {1}},
-    {"", {}, {}, {}},
+      {"2-2", {FourCC("EFN1")}, {1}, {1}},   {"1-1 2-2", {FourCC("EFN1"), FourCC("EFN2")}, {0, 1}, {0, 1}},
+      {"a 1-2", {FourCC("EFN1")}, {0}, {1}}, {"1-1 2-2 1-2", {FourCC("EFN1"), FourCC("EFN2")}, {0, 1}, {0, 1}},
+      {"9-2", {FourCC("EFN1")}, {-1}, {1}},  {"", {}, {}, {}},
   };
   for (const TypeCase& c : cases)
   {
@@ -89,10 +86,20 @@ TEST(RtasGroup, EffectTypesPerParsedEntry)
 TEST(RtasGroup, CategoryCodes)
 {
   const std::pair<const char*, int32_t> cases[] = {
-    {"None", 0},         {"EQ", 1},           {"Dynamics", 2},          {"PitchShift", 4},
-    {"Reverb", 8},       {"Delay", 0x10},     {"Modulation", 0x20},     {"Harmonic", 0x40},
-    {"NoiseReduction", 0x80}, {"Dither", 0x100}, {"SoundField", 0x200}, {"reverb", 0x2000},
-    {"Effect", 0x2000},  {"", 0x2000},
+      {"None", 0},
+      {"EQ", 1},
+      {"Dynamics", 2},
+      {"PitchShift", 4},
+      {"Reverb", 8},
+      {"Delay", 0x10},
+      {"Modulation", 0x20},
+      {"Harmonic", 0x40},
+      {"NoiseReduction", 0x80},
+      {"Dither", 0x100},
+      {"SoundField", 0x200},
+      {"reverb", 0x2000},
+      {"Effect", 0x2000},
+      {"", 0x2000},
   };
   for (const auto& [text, code] : cases) EXPECT_EQ(CategoryOfText(text), code) << text;
 }

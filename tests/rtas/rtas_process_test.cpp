@@ -153,9 +153,9 @@ TEST_F(RtasFixture, EveryParameterValueGivesADefinedControlValue)
   TestPlug& plug = PlugOf(instance);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::pair<double, long> cases[] = {{nan, kBypassOff},    {-nan, kBypassOff},   {inf, kBypassOn},
-                                           {-inf, kBypassOff},   {1e300, kBypassOn},   {-1e300, kBypassOff},
-                                           {3e9, kBypassOn},     {-3e9, kBypassOff}};
+  const std::pair<double, long> cases[] = {{nan, kBypassOff},  {-nan, kBypassOff}, {inf, kBypassOn},
+                                           {-inf, kBypassOff}, {1e300, kBypassOn}, {-1e300, kBypassOff},
+                                           {3e9, kBypassOn},   {-3e9, kBypassOff}};
   for (const int paramIdx : {2, 3})  // a linear control, a list control
     for (const auto& [number, expected] : cases)
     {

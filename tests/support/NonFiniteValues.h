@@ -10,8 +10,8 @@ struct NonFiniteValue
 };
 
 inline const NonFiniteValue kNonFiniteValues[] = {
-  {"nan", std::numeric_limits<double>::quiet_NaN()},
-  {"-nan", -std::numeric_limits<double>::quiet_NaN()},
-  {"inf", std::numeric_limits<double>::infinity()},
-  {"-inf", -std::numeric_limits<double>::infinity()},
+    {"nan", std::numeric_limits<double>::quiet_NaN()},
+    {"-nan", -std::numeric_limits<double>::quiet_NaN()},
+    {"inf", std::numeric_limits<double>::infinity()},
+    {"-inf", -std::numeric_limits<double>::infinity()},
 };

@@ -6,7 +6,8 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 TEST(WdlString, SetAppendAndBoundedForms)
 {
@@ -86,4 +87,4 @@ TEST(WdlHeapBuf, KeepsContentsAndRefusesImpossibleGrowth)
   EXPECT_EQ(raw.GetSize(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,8 @@
 
 #include "ThreadRace.h"
 
-namespace {
+namespace
+{
 
 TEST(WdlMutex, IsRecursiveAndExcludesOtherThreads)
 {
@@ -54,4 +55,4 @@ TEST(WdlMutex, TryEnterNestsForTheHolderAndFailsForOthersUntilItsLastLeave)
   mutex.Leave();
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,9 @@ Color Mix(const Color& a, const Color& b, double t)
 class Canvas
 {
 public:
-  Canvas(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width) * height, {0, 0, 0, 0}) {}
+  Canvas(int width, int height)
+    : width(width), height(height), pixels(static_cast<size_t>(width) * height, {0, 0, 0, 0})
+  {}
 
   // Paints a shape given by its inside test, with colour per point, antialiased by
   // supersampling, inside the frame starting at row top.
@@ -80,7 +82,8 @@ public:
           const Color& c = pixels[static_cast<size_t>(y) * width + x];
           const double channels[4] = {c.r, c.g, c.b, c.a};
           for (int i = 0; i < 4; ++i)
-            row[static_cast<size_t>(x) * 4 + i] = static_cast<png_byte>(std::lround(std::clamp(channels[i], 0.0, 1.0) * 255));
+            row[static_cast<size_t>(x) * 4 + i] =
+                static_cast<png_byte>(std::lround(std::clamp(channels[i], 0.0, 1.0) * 255));
         }
         png_write_row(png, row.data());
       }
@@ -161,16 +164,18 @@ Canvas Knob()
     for (int tick = 0; tick <= 10; ++tick)
     {
       const double a = (-135.0 + 27.0 * tick) * kPi / 180.0;
-      canvas.Paint(top, size, Stroke(c + std::sin(a) * 19.0, c - std::cos(a) * 19.0, c + std::sin(a) * 21.0,
-                                     c - std::cos(a) * 21.0, 0.6),
-                   Solid(kTick));
+      canvas.Paint(
+          top, size,
+          Stroke(c + std::sin(a) * 19.0, c - std::cos(a) * 19.0, c + std::sin(a) * 21.0, c - std::cos(a) * 21.0, 0.6),
+          Solid(kTick));
     }
     canvas.Paint(top, size, Disc(c, c, radius + 1.2), Solid(kRim));
     canvas.Paint(top, size, Disc(c, c, radius), Shaded(kBodyLight, kBodyDark, c, c, radius));
     canvas.Paint(top, size, Disc(c, c, radius - 3.0), Shaded(kBodyDark, kBodyLight, c, c, radius));
     const double angle = (-135.0 + 270.0 * frame / (frames - 1)) * kPi / 180.0;
-    canvas.Paint(top, size, Stroke(c + std::sin(angle) * 4.0, c - std::cos(angle) * 4.0, c + std::sin(angle) * 14.5,
-                                   c - std::cos(angle) * 14.5, 1.6),
+    canvas.Paint(top, size,
+                 Stroke(c + std::sin(angle) * 4.0, c - std::cos(angle) * 4.0, c + std::sin(angle) * 14.5,
+                        c - std::cos(angle) * 14.5, 1.6),
                  Solid(kPointer));
   }
   return canvas;
@@ -216,7 +221,8 @@ Canvas MeterMode()
     for (int segment = 0; segment < frames; ++segment)
     {
       const double left = 4 + segment * 7.6;
-      canvas.Paint(top, height, RoundedBox(left, 5, left + 5.6, height - 5, 1.2), Solid(segment <= frame ? lit : unlit));
+      canvas.Paint(top, height, RoundedBox(left, 5, left + 5.6, height - 5, 1.2),
+                   Solid(segment <= frame ? lit : unlit));
     }
   }
   return canvas;
@@ -232,7 +238,7 @@ int main(int argc, char** argv)
   }
   const std::string folder = argv[1];
   const std::pair<const char*, Canvas> images[] = {
-    {"knob.png", Knob()}, {"fader.png", FaderHandle()}, {"switch.png", Switch()}, {"metermode.png", MeterMode()}};
+      {"knob.png", Knob()}, {"fader.png", FaderHandle()}, {"switch.png", Switch()}, {"metermode.png", MeterMode()}};
   for (const auto& [name, canvas] : images)
   {
     const std::string path = folder + "/" + name;

@@ -39,11 +39,9 @@ NSApplication* NSApplication::sharedApplication()
 void NSApplication::postEvent_atStart(NSEvent* event, BOOL atStart)
 {
   macos::internal::CheckUIThread("NSApplication postEvent:atStart:");
-  if (!event)
-    return;
+  if (!event) return;
   ++posted;
-  if (!event->eventRef())
-    return;
+  if (!event->eventRef()) return;
   WindowRef target = key ? key->windowRef() : nullptr;
   if (atStart)
     macos::internal::QueueEventFirst(event->eventRef(), target);
@@ -53,18 +51,15 @@ void NSApplication::postEvent_atStart(NSEvent* event, BOOL atStart)
 
 void NSApplication::WindowGone(NSWindow* window)
 {
-  if (key == window)
-    key = nil;
-  if (main == window)
-    main = nil;
+  if (key == window) key = nil;
+  if (main == window) main = nil;
 }
 
 void NSApplication::SetCurrentEvent(NSEvent* event)
 {
   NSEvent* old = current;
   current = NSRetain(event);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 BOOL NSApplicationLoad()

@@ -37,10 +37,10 @@ NSBitmapImageRep* NSBitmapImageRep::alloc()
 }
 
 NSBitmapImageRep* NSBitmapImageRep::
-  initWithBitmapDataPlanes_pixelsWide_pixelsHigh_bitsPerSample_samplesPerPixel_hasAlpha_isPlanar_colorSpaceName_bytesPerRow_bitsPerPixel(
-    unsigned char** planes, NSInteger pixelsWide, NSInteger pixelsHigh, NSInteger bitsPerSample,
-    NSInteger samplesPerPixel, BOOL hasAlpha, BOOL isPlanar, NSString* colorSpaceName, NSInteger bytesPerRow,
-    NSInteger bitsPerPixel)
+    initWithBitmapDataPlanes_pixelsWide_pixelsHigh_bitsPerSample_samplesPerPixel_hasAlpha_isPlanar_colorSpaceName_bytesPerRow_bitsPerPixel(
+        unsigned char** planes, NSInteger pixelsWide, NSInteger pixelsHigh, NSInteger bitsPerSample,
+        NSInteger samplesPerPixel, BOOL hasAlpha, BOOL isPlanar, NSString* colorSpaceName, NSInteger bytesPerRow,
+        NSInteger bitsPerPixel)
 {
   const bool agrees = !planes && !isPlanar && pixelsWide > 0 && pixelsHigh > 0 && bitsPerSample > 0 &&
                       samplesPerPixel > 0 && bitsPerPixel == samplesPerPixel * bitsPerSample &&
@@ -74,14 +74,12 @@ NSImage* NSImage::initWithSize(NSSize size)
 
 void NSImage::addRepresentation(NSBitmapImageRep* representation)
 {
-  if (representation)
-    reps.push_back(NSRetain(representation));
+  if (representation) reps.push_back(NSRetain(representation));
 }
 
 void NSImage::dealloc()
 {
-  for (NSBitmapImageRep* rep : reps)
-    rep->release();
+  for (NSBitmapImageRep* rep : reps) rep->release();
   NSObject::dealloc();
 }
 
@@ -128,13 +126,11 @@ void NSCursor::set()
   ++Cursors().sets;
   NSCursor* old = Cursors().current;
   Cursors().current = NSRetain(this);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 void NSCursor::dealloc()
 {
-  if (cursorImage)
-    cursorImage->release();
+  if (cursorImage) cursorImage->release();
   NSObject::dealloc();
 }

@@ -18,9 +18,10 @@ public:
   // Only meshed (not planar) layouts with planes null (the rep makes its own buffer); nil
   // (the object released) when the numbers do not agree: bits per pixel = samples x bits per
   // sample, bytes per row at least width x bits per pixel / 8.
-  NSBitmapImageRep* initWithBitmapDataPlanes_pixelsWide_pixelsHigh_bitsPerSample_samplesPerPixel_hasAlpha_isPlanar_colorSpaceName_bytesPerRow_bitsPerPixel(
-    unsigned char** planes, NSInteger width, NSInteger height, NSInteger bitsPerSample, NSInteger samplesPerPixel,
-    BOOL hasAlpha, BOOL isPlanar, NSString* colorSpaceName, NSInteger bytesPerRow, NSInteger bitsPerPixel);
+  NSBitmapImageRep*
+  initWithBitmapDataPlanes_pixelsWide_pixelsHigh_bitsPerSample_samplesPerPixel_hasAlpha_isPlanar_colorSpaceName_bytesPerRow_bitsPerPixel(
+      unsigned char** planes, NSInteger width, NSInteger height, NSInteger bitsPerSample, NSInteger samplesPerPixel,
+      BOOL hasAlpha, BOOL isPlanar, NSString* colorSpaceName, NSInteger bytesPerRow, NSInteger bitsPerPixel);
   unsigned char* bitmapData() { return pixels.data(); }
   NSInteger pixelsWide() const { return width; }
   NSInteger pixelsHigh() const { return height; }

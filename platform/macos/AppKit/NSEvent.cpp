@@ -18,16 +18,11 @@ namespace
 NSEventModifierFlags FlagsOf(UInt32 carbon)
 {
   NSEventModifierFlags flags = 0;
-  if (carbon & alphaLock)
-    flags |= NSAlphaShiftKeyMask;
-  if (carbon & shiftKey)
-    flags |= NSShiftKeyMask;
-  if (carbon & controlKey)
-    flags |= NSControlKeyMask;
-  if (carbon & optionKey)
-    flags |= NSAlternateKeyMask;
-  if (carbon & cmdKey)
-    flags |= NSCommandKeyMask;
+  if (carbon & alphaLock) flags |= NSAlphaShiftKeyMask;
+  if (carbon & shiftKey) flags |= NSShiftKeyMask;
+  if (carbon & controlKey) flags |= NSControlKeyMask;
+  if (carbon & optionKey) flags |= NSAlternateKeyMask;
+  if (carbon & cmdKey) flags |= NSCommandKeyMask;
   return flags;
 }
 
@@ -36,19 +31,13 @@ NSEventType MouseType(EventKind kind, EventMouseButton button)
   const bool right = button == kEventMouseButtonSecondary;
   switch (kind)
   {
-  case kEventMouseDown:
-    return right ? NSRightMouseDown : NSLeftMouseDown;
-  case kEventMouseUp:
-    return right ? NSRightMouseUp : NSLeftMouseUp;
-  case kEventMouseDragged:
-    return right ? NSRightMouseDragged : NSLeftMouseDragged;
-  case kEventMouseMoved:
-    return NSMouseMoved;
+  case kEventMouseDown: return right ? NSRightMouseDown : NSLeftMouseDown;
+  case kEventMouseUp: return right ? NSRightMouseUp : NSLeftMouseUp;
+  case kEventMouseDragged: return right ? NSRightMouseDragged : NSLeftMouseDragged;
+  case kEventMouseMoved: return NSMouseMoved;
   case kEventMouseWheelMoved:
-  case kEventMouseScroll:
-    return NSScrollWheel;
-  default:
-    return 0;
+  case kEventMouseScroll: return NSScrollWheel;
+  default: return 0;
   }
 }
 
@@ -64,16 +53,14 @@ std::string KeyText(EventRef event)
     return macos::internal::ToUTF8(std::u16string(units.begin(), units.end()));
   }
   unsigned char byte = 0;
-  if (!GetParameter(event, kEventParamKeyMacCharCodes, typeChar, &byte))
-    return std::string();
+  if (!GetParameter(event, kEventParamKeyMacCharCodes, typeChar, &byte)) return std::string();
   std::u16string decoded;
   const char raw = static_cast<char>(byte);
   macos::internal::DecodeText(&raw, 1, kCFStringEncodingMacRoman, &decoded);
   return macos::internal::ToUTF8(decoded);
 }
 
-void ReadMouse(EventRef event, NSWindow* window, NSPoint* location, NSInteger* clicks, CGFloat* dx,
-               CGFloat* dy)
+void ReadMouse(EventRef event, NSWindow* window, NSPoint* location, NSInteger* clicks, CGFloat* dx, CGFloat* dy)
 {
   HIPoint inStructure{0, 0};
   GetParameter(event, kEventParamWindowMouseLocation, typeHIPoint, &inStructure);
@@ -82,8 +69,7 @@ void ReadMouse(EventRef event, NSWindow* window, NSPoint* location, NSInteger* c
   const double contentHeight = carbon ? carbon->Height() : 0;
   *location = NSMakePoint(inStructure.x, contentHeight - (inStructure.y - titleBar));
   UInt32 count = 0;
-  if (GetParameter(event, kEventParamClickCount, typeUInt32, &count))
-    *clicks = count;
+  if (GetParameter(event, kEventParamClickCount, typeUInt32, &count)) *clicks = count;
   EventMouseWheelAxis axis = kEventMouseWheelAxisY;
   SInt32 delta = 0;
   if (GetParameter(event, kEventParamMouseWheelDelta, typeSInt32, &delta))
@@ -98,8 +84,8 @@ void ReadMouse(EventRef event, NSWindow* window, NSPoint* location, NSInteger* c
 }  // namespace
 
 NSEvent* NSEvent::otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
-  NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber,
-  NSGraphicsContext* context, short subtype, NSInteger data1, NSInteger data2)
+    NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber,
+    NSGraphicsContext* context, short subtype, NSInteger data1, NSInteger data2)
 {
   auto* event = new NSEvent();
   event->eventType = type;
@@ -135,8 +121,7 @@ NSEvent* NSEvent::eventWithCarbonEvent(EventRef carbon, NSWindow* window)
   {
     type = NSKeyDown;
   }
-  if (!type || !window)
-    return nil;
+  if (!type || !window) return nil;
   auto* event = new NSEvent();
   event->eventType = type;
   event->eventWindow = window;
@@ -172,9 +157,7 @@ NSString* NSEvent::charactersIgnoringModifiers() const
 
 void NSEvent::dealloc()
 {
-  if (carbonEvent)
-    ReleaseEvent(carbonEvent);
-  if (graphicsContext)
-    graphicsContext->release();
+  if (carbonEvent) ReleaseEvent(carbonEvent);
+  if (graphicsContext) graphicsContext->release();
   NSObject::dealloc();
 }

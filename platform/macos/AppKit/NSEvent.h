@@ -41,8 +41,8 @@ class NSEvent : public NSObject
 {
 public:
   static NSEvent* otherEventWithType_location_modifierFlags_timestamp_windowNumber_context_subtype_data1_data2(
-    NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber,
-    NSGraphicsContext* context, short subtype, NSInteger data1, NSInteger data2);
+      NSEventType type, NSPoint location, NSEventModifierFlags flags, double timestamp, NSInteger windowNumber,
+      NSGraphicsContext* context, short subtype, NSInteger data1, NSInteger data2);
   // The mouse's place on the screen (screen coordinates: origin at the main display's
   // bottom-left, y up).
   static NSPoint mouseLocation();

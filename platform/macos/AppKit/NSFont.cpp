@@ -4,8 +4,7 @@
 
 NSFont* NSFont::fontWithName_size(NSString* name, CGFloat size)
 {
-  if (!name || name->utf8().empty())
-    return nil;
+  if (!name || name->utf8().empty()) return nil;
   auto* font = new NSFont();
   font->name = name->utf8();
   font->size = size;
@@ -16,7 +15,6 @@ NSColor* NSColor::colorWithCalibratedRed_green_blue_alpha(CGFloat red, CGFloat g
 {
   auto* color = new NSColor();
   const CGFloat given[4] = {red, green, blue, alpha};
-  for (int i = 0; i < 4; ++i)
-    color->components[i] = std::min<CGFloat>(1.0, std::max<CGFloat>(0.0, given[i]));
+  for (int i = 0; i < 4; ++i) color->components[i] = std::min<CGFloat>(1.0, std::max<CGFloat>(0.0, given[i]));
   return NSAutorelease(color);
 }

@@ -6,8 +6,14 @@ typedef CGPoint NSPoint;
 typedef CGSize NSSize;
 typedef CGRect NSRect;
 
-inline NSPoint NSMakePoint(CGFloat x, CGFloat y) { return NSPoint{x, y}; }
-inline NSSize NSMakeSize(CGFloat width, CGFloat height) { return NSSize{width, height}; }
+inline NSPoint NSMakePoint(CGFloat x, CGFloat y)
+{
+  return NSPoint{x, y};
+}
+inline NSSize NSMakeSize(CGFloat width, CGFloat height)
+{
+  return NSSize{width, height};
+}
 inline NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat width, CGFloat height)
 {
   return NSRect{NSPoint{x, y}, NSSize{width, height}};
@@ -25,4 +31,7 @@ inline bool NSEqualRects(NSRect a, NSRect b)
 // The overlap, or the zero rectangle.
 NSRect NSIntersectionRect(NSRect a, NSRect b);
 NSRect NSUnionRect(NSRect a, NSRect b);
-inline bool NSIsEmptyRect(NSRect rect) { return !(rect.size.width > 0) || !(rect.size.height > 0); }
+inline bool NSIsEmptyRect(NSRect rect)
+{
+  return !(rect.size.width > 0) || !(rect.size.height > 0);
+}

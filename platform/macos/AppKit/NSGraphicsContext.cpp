@@ -21,8 +21,7 @@ std::vector<NSGraphicsContext*>& Saved()
 
 NSGraphicsContext* NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(void* port, BOOL flipped)
 {
-  if (!port)
-    return nil;
+  if (!port) return nil;
   auto* made = new NSGraphicsContext();
   made->context = CGContextRetain(static_cast<CGContextRef>(port));
   made->flipped = flipped;
@@ -40,26 +39,22 @@ void NSGraphicsContext::setCurrentContext(NSGraphicsContext* context)
   macos::internal::CheckUIThread("NSGraphicsContext setCurrentContext:");
   NSGraphicsContext* old = Current();
   Current() = NSRetain(context);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 void NSGraphicsContext::saveGraphicsState()
 {
   Saved().push_back(NSRetain(Current()));
-  if (Current())
-    CGContextSaveGState(Current()->context);
+  if (Current()) CGContextSaveGState(Current()->context);
 }
 
 void NSGraphicsContext::restoreGraphicsState()
 {
-  if (Saved().empty())
-    return;
+  if (Saved().empty()) return;
   NSGraphicsContext* restored = Saved().back();
   Saved().pop_back();
   setCurrentContext(restored);
-  if (!restored)
-    return;
+  if (!restored) return;
   CGContextRestoreGState(restored->context);
   restored->release();
 }

@@ -29,8 +29,7 @@ void NSMenuItem::setSubmenu(NSMenu* submenu)
 {
   NSMenu* old = itemSubmenu;
   itemSubmenu = NSRetain(submenu);
-  if (submenu)
-    submenu->parentMenu = owner;
+  if (submenu) submenu->parentMenu = owner;
   if (old)
   {
     old->parentMenu = nil;
@@ -41,8 +40,7 @@ void NSMenuItem::setSubmenu(NSMenu* submenu)
 void NSMenuItem::dealloc()
 {
   setSubmenu(nil);
-  if (itemTitle)
-    itemTitle->release();
+  if (itemTitle) itemTitle->release();
   NSObject::dealloc();
 }
 
@@ -67,25 +65,21 @@ NSMenuItem* NSMenu::addItemWithTitle_action_keyEquivalent(NSString* itemTitle, S
 
 void NSMenu::addItem(NSMenuItem* item)
 {
-  if (!item || item->owner)
-    return;
+  if (!item || item->owner) return;
   items.push_back(NSRetain(item));
   item->owner = this;
-  if (item->itemSubmenu)
-    item->itemSubmenu->parentMenu = this;
+  if (item->itemSubmenu) item->itemSubmenu->parentMenu = this;
 }
 
 void NSMenu::setSubmenu_forItem(NSMenu* submenu, NSMenuItem* item)
 {
-  if (item && indexOfItem(item) >= 0)
-    item->setSubmenu(submenu);
+  if (item && indexOfItem(item) >= 0) item->setSubmenu(submenu);
 }
 
 NSInteger NSMenu::indexOfItem(NSMenuItem* item) const
 {
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i] == item)
-      return static_cast<NSInteger>(i);
+    if (items[i] == item) return static_cast<NSInteger>(i);
   return -1;
 }
 
@@ -103,8 +97,7 @@ void NSMenu::dealloc()
     item->owner = nil;
     item->release();
   }
-  if (title)
-    title->release();
+  if (title) title->release();
   NSObject::dealloc();
 }
 
@@ -123,8 +116,7 @@ std::vector<macos::ScriptedUser::ShownNSMenuItem> Shown(const NSMenu* menu)
     record.enabled = item->isEnabled();
     record.checked = item->state() == NSOnState;
     record.indentation = item->indentationLevel();
-    if (item->submenu())
-      record.submenu = Shown(item->submenu());
+    if (item->submenu()) record.submenu = Shown(item->submenu());
     shown.push_back(record);
   }
   return shown;
@@ -136,11 +128,9 @@ NSMenuItem* ItemOnPath(NSMenu* menu, const std::vector<MenuItemIndex>& path)
   NSMenuItem* item = nil;
   for (MenuItemIndex number : path)
   {
-    if (!menu)
-      return nil;
+    if (!menu) return nil;
     item = menu->itemAtIndex(static_cast<NSInteger>(number) - 1);
-    if (!item)
-      return nil;
+    if (!item) return nil;
     menu = item->submenu();
   }
   return item;
@@ -151,8 +141,7 @@ NSMenuItem* ItemOnPath(NSMenu* menu, const std::vector<MenuItemIndex>& path)
 void NSMenu::popUpContextMenu_withEvent_forView(NSMenu* menu, NSEvent* event, NSView* view)
 {
   macos::internal::CheckUIThread("NSMenu popUpContextMenu:withEvent:forView:");
-  if (!menu)
-    return;
+  if (!menu) return;
   auto& records = macos::internal::GetRecords();
   macos::ScriptedUser::ContextMenuRecord shown;
   shown.items = Shown(menu);
@@ -173,9 +162,7 @@ void NSMenu::popUpContextMenu_withEvent_forView(NSMenu* menu, NSEvent* event, NS
     chosen = nil;
   shown.answered = chosen != nil;
   records.contextMenus.push_back(shown);
-  if (!chosen)
-    return;
+  if (!chosen) return;
   NSObject* target = chosen->target() ? chosen->target() : view;
-  if (target)
-    (target->*(chosen->action()))(chosen);
+  if (target) (target->*(chosen->action()))(chosen);
 }

@@ -16,11 +16,9 @@ NSArray* NSPasteboard::types() const
 
 NSArray* NSPasteboard::propertyListForType(NSString* type) const
 {
-  if (!type || !type->isEqualToString(NSFilenamesPboardType))
-    return nil;
+  if (!type || !type->isEqualToString(NSFilenamesPboardType)) return nil;
   NSMutableArray* list = NSMutableArray::array();
-  for (const std::string& path : paths)
-    list->addObject(NSString::stringWithUTF8String(path.c_str()));
+  for (const std::string& path : paths) list->addObject(NSString::stringWithUTF8String(path.c_str()));
   return list;
 }
 
@@ -34,7 +32,6 @@ NSDraggingInfo* NSDraggingInfo::infoWithPasteboard_location(NSPasteboard* pasteb
 
 void NSDraggingInfo::dealloc()
 {
-  if (pasteboard)
-    pasteboard->release();
+  if (pasteboard) pasteboard->release();
   NSObject::dealloc();
 }

@@ -15,8 +15,7 @@ std::vector<std::string> TypesOf(NSArray* types)
 {
   std::vector<std::string> texts;
   for (NSUInteger i = 0; types && i < types->count(); ++i)
-    if (auto* type = dynamic_cast<NSString*>(types->objectAtIndex(i)))
-      texts.push_back(type->utf8());
+    if (auto* type = dynamic_cast<NSString*>(types->objectAtIndex(i))) texts.push_back(type->utf8());
   return texts;
 }
 
@@ -31,8 +30,7 @@ void NSSavePanel::setAllowedFileTypes(NSArray* types)
 {
   NSArray* old = allowed;
   allowed = NSRetain(types);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 NSInteger NSSavePanel::runModalForDirectory_file(NSString* directory, NSString* file)
@@ -107,8 +105,7 @@ NSWorkspace* NSWorkspace::sharedWorkspace()
 BOOL NSWorkspace::openURL(NSURL* url)
 {
   macos::internal::CheckUIThread("NSWorkspace openURL:");
-  if (!url)
-    return NO;
+  if (!url) return NO;
   macos::internal::GetRecords().openedURLs.push_back(url->absoluteString()->utf8());
   return YES;
 }

@@ -19,8 +19,7 @@ void Replace(T*& held, T* value)
 {
   T* old = held;
   held = NSRetain(value);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 }  // namespace
@@ -77,8 +76,7 @@ BOOL NSTextField::becomeFirstResponder()
 
 BOOL NSTextField::resignFirstResponder()
 {
-  if (editing)
-    EndEditing();
+  if (editing) EndEditing();
   return YES;
 }
 
@@ -86,11 +84,10 @@ void NSTextField::EndEditing()
 {
   editing = false;
   allSelected = false;
-  if (!fieldDelegate)
-    return;
+  if (!fieldDelegate) return;
   retain();
   fieldDelegate->controlTextDidEndEditing(
-    NSNotification::notificationWithName_object(NSControlTextDidEndEditingNotification, this));
+      NSNotification::notificationWithName_object(NSControlTextDidEndEditingNotification, this));
   release();
 }
 
@@ -112,11 +109,9 @@ void NSTextField::Offer(const std::u16string& proposed)
 
 void NSTextField::keyDown(NSEvent* event)
 {
-  if (!editing)
-    return;
+  if (!editing) return;
   const std::u16string typed = macos::internal::FromUTF8Lossy(event->characters()->utf8());
-  if (typed.empty())
-    return;
+  if (typed.empty()) return;
   const char16_t first = typed[0];
   if (first == kReturn || first == kEnter || first == kTab)
   {
@@ -126,24 +121,21 @@ void NSTextField::keyDown(NSEvent* event)
   if (first == kBackspace || first == kDelete)
   {
     std::u16string shorter = allSelected ? std::u16string() : text;
-    if (!allSelected && !shorter.empty())
-      shorter.pop_back();
+    if (!allSelected && !shorter.empty()) shorter.pop_back();
     Offer(shorter);
     return;
   }
-  if (first < kFirstPrintable)
-    return;
+  if (first < kFirstPrintable) return;
   Offer(allSelected ? typed : text + typed);
 }
 
 void NSTextField::drawRect(NSRect rect)
 {
   NSGraphicsContext* context = NSGraphicsContext::currentContext();
-  if (!context || !background)
-    return;
+  if (!context || !background) return;
   auto* port = static_cast<CGContextRef>(context->graphicsPort());
-  CGContextSetRGBFillColor(port, background->redComponent(), background->greenComponent(),
-                           background->blueComponent(), background->alphaComponent());
+  CGContextSetRGBFillColor(port, background->redComponent(), background->greenComponent(), background->blueComponent(),
+                           background->alphaComponent());
   CGContextFillRect(port, rect);
 }
 
@@ -153,7 +145,6 @@ void NSTextField::dealloc()
   Replace<NSFormatter>(fieldFormatter, nil);
   Replace<NSColor>(foreground, nil);
   Replace<NSColor>(background, nil);
-  if (fieldCell)
-    fieldCell->release();
+  if (fieldCell) fieldCell->release();
   NSView::dealloc();
 }

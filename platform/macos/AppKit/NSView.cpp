@@ -25,17 +25,14 @@ NSRect NSIntersectionRect(NSRect a, NSRect b)
   const CGFloat bottom = std::max(a.origin.y, b.origin.y);
   const CGFloat right = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
   const CGFloat top = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
-  if (right <= left || top <= bottom)
-    return NSMakeRect(0, 0, 0, 0);
+  if (right <= left || top <= bottom) return NSMakeRect(0, 0, 0, 0);
   return NSMakeRect(left, bottom, right - left, top - bottom);
 }
 
 NSRect NSUnionRect(NSRect a, NSRect b)
 {
-  if (NSIsEmptyRect(a))
-    return b;
-  if (NSIsEmptyRect(b))
-    return a;
+  if (NSIsEmptyRect(a)) return b;
+  if (NSIsEmptyRect(b)) return a;
   const CGFloat left = std::min(a.origin.x, b.origin.x);
   const CGFloat bottom = std::min(a.origin.y, b.origin.y);
   const CGFloat right = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
@@ -73,8 +70,7 @@ void NSView::setFrameOrigin(NSPoint origin)
 void NSView::addSubview(NSView* view)
 {
   macos::internal::CheckUIThread("NSView addSubview:");
-  if (!view || view == this || isDescendantOf(view))
-    return;
+  if (!view || view == this || isDescendantOf(view)) return;
   view->retain();
   view->NSView::removeFromSuperview();
   children.push_back(view);
@@ -87,10 +83,8 @@ void NSView::removeFromSuperview()
 {
   macos::internal::CheckUIThread("NSView removeFromSuperview");
   NSView* from = parent;
-  if (!from)
-    return;
-  if (viewWindow)
-    viewWindow->setNeedsDisplayInBase(NSRect{OriginInBase(), viewFrame.size});
+  if (!from) return;
+  if (viewWindow) viewWindow->setNeedsDisplayInBase(NSRect{OriginInBase(), viewFrame.size});
   from->children.erase(std::remove(from->children.begin(), from->children.end(), this), from->children.end());
   parent = nil;
   SetWindow(nil);
@@ -100,46 +94,38 @@ void NSView::removeFromSuperview()
 BOOL NSView::isDescendantOf(NSView* view) const
 {
   for (const NSView* v = this; v; v = v->parent)
-    if (v == view)
-      return YES;
+    if (v == view) return YES;
   return NO;
 }
 
 void NSView::SetWindow(NSWindow* window)
 {
-  if (viewWindow == window)
-    return;
-  if (viewWindow)
-    viewWindow->ViewLeaving(this);
+  if (viewWindow == window) return;
+  if (viewWindow) viewWindow->ViewLeaving(this);
   viewWindow = window;
-  for (NSView* child : children)
-    child->SetWindow(window);
+  for (NSView* child : children) child->SetWindow(window);
   viewDidMoveToWindow();
 }
 
 void NSView::setNeedsDisplay(BOOL needsDisplay)
 {
-  if (needsDisplay)
-    setNeedsDisplayInRect(bounds());
+  if (needsDisplay) setNeedsDisplayInRect(bounds());
 }
 
 void NSView::setNeedsDisplayInRect(NSRect rect)
 {
   macos::internal::CheckUIThread("NSView setNeedsDisplayInRect:");
-  if (requests.size() == kKeptDisplayRequests)
-    requests.erase(requests.begin());
+  if (requests.size() == kKeptDisplayRequests) requests.erase(requests.begin());
   requests.push_back(rect);
   const NSRect visible = NSIntersectionRect(rect, bounds());
-  if (NSIsEmptyRect(visible))
-    return;
+  if (NSIsEmptyRect(visible)) return;
   pendingDisplay = NSUnionRect(pendingDisplay, visible);
-  if (!viewWindow)
-    return;
+  if (!viewWindow) return;
   const NSPoint a = convertPoint_toView(visible.origin, nil);
   const NSPoint b = convertPoint_toView(
-    NSMakePoint(visible.origin.x + visible.size.width, visible.origin.y + visible.size.height), nil);
-  viewWindow->setNeedsDisplayInBase(NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                                               std::abs(b.y - a.y)));
+      NSMakePoint(visible.origin.x + visible.size.width, visible.origin.y + visible.size.height), nil);
+  viewWindow->setNeedsDisplayInBase(
+      NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
 }
 
 NSRect NSView::TakePendingDisplay()
@@ -158,7 +144,8 @@ NSPoint ToSuperview(NSView* view, BOOL flipped, NSPoint point)
   const NSRect frame = view->frame();
   const CGFloat up = flipped ? frame.size.height - point.y : point.y;  // from the bottom edge
   const bool superFlipped = view->superview() && view->superview()->isFlipped();
-  return NSMakePoint(frame.origin.x + point.x, superFlipped ? frame.origin.y + frame.size.height - up : frame.origin.y + up);
+  return NSMakePoint(frame.origin.x + point.x,
+                     superFlipped ? frame.origin.y + frame.size.height - up : frame.origin.y + up);
 }
 
 NSPoint FromSuperview(NSView* view, BOOL flipped, NSPoint point)
@@ -175,8 +162,7 @@ NSPoint NSView::convertPoint_toView(NSPoint point, NSView* view) const
 {
   auto* self = const_cast<NSView*>(this);
   NSPoint base = point;
-  for (NSView* v = self; v; v = v->parent)
-    base = ToSuperview(v, v->isFlipped(), base);
+  for (NSView* v = self; v; v = v->parent) base = ToSuperview(v, v->isFlipped(), base);
   return view ? view->convertPoint_fromView(base, nil) : base;
 }
 
@@ -184,11 +170,9 @@ NSPoint NSView::convertPoint_fromView(NSPoint point, NSView* view) const
 {
   const NSPoint base = view ? view->convertPoint_toView(point, nil) : point;
   std::vector<NSView*> chain;
-  for (NSView* v = const_cast<NSView*>(this); v; v = v->parent)
-    chain.push_back(v);
+  for (NSView* v = const_cast<NSView*>(this); v; v = v->parent) chain.push_back(v);
   NSPoint local = base;
-  for (auto v = chain.rbegin(); v != chain.rend(); ++v)
-    local = FromSuperview(*v, (*v)->isFlipped(), local);
+  for (auto v = chain.rbegin(); v != chain.rend(); ++v) local = FromSuperview(*v, (*v)->isFlipped(), local);
   return local;
 }
 
@@ -201,12 +185,10 @@ NSPoint NSView::OriginInBase() const
 NSView* NSView::hitTest(NSPoint point)
 {
   const NSPoint local = FromSuperview(this, isFlipped(), point);
-  if (!NSPointInRect(local, bounds()))
-    return nil;
+  if (!NSPointInRect(local, bounds())) return nil;
   const std::vector<NSView*> inOrder = children;
   for (auto child = inOrder.rbegin(); child != inOrder.rend(); ++child)
-    if (NSView* hit = (*child)->hitTest(local))
-      return hit;
+    if (NSView* hit = (*child)->hitTest(local)) return hit;
   return this;
 }
 
@@ -232,8 +214,7 @@ void NSView::registerForDraggedTypes(NSArray* types)
 {
   NSArray* old = draggedTypes;
   draggedTypes = NSRetain(types);
-  if (old)
-    old->release();
+  if (old) old->release();
 }
 
 void NSView::unregisterDraggedTypes()
@@ -251,7 +232,6 @@ void NSView::dealloc()
     child->SetWindow(nil);
     child->release();
   }
-  if (draggedTypes)
-    draggedTypes->release();
+  if (draggedTypes) draggedTypes->release();
   NSObject::dealloc();
 }

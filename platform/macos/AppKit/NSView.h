@@ -59,8 +59,7 @@ protected:
 private:
   void Pass(void (NSResponder::*handler)(NSEvent*), NSEvent* e)
   {
-    if (NSResponder* next = nextResponder())
-      (next->*handler)(e);
+    if (NSResponder* next = nextResponder()) (next->*handler)(e);
   }
 };
 

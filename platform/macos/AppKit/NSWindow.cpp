@@ -49,19 +49,18 @@ private:
 };
 
 constexpr EventTypeSpec kInputEvents[] = {
-  {kEventClassMouse, kEventMouseDown},       {kEventClassMouse, kEventMouseUp},
-  {kEventClassMouse, kEventMouseMoved},      {kEventClassMouse, kEventMouseDragged},
-  {kEventClassMouse, kEventMouseWheelMoved}, {kEventClassMouse, kEventMouseScroll},
-  {kEventClassMouse, kEventFileDrop},        {kEventClassKeyboard, kEventRawKeyDown},
-  {kEventClassKeyboard, kEventRawKeyRepeat}};
+    {kEventClassMouse, kEventMouseDown},       {kEventClassMouse, kEventMouseUp},
+    {kEventClassMouse, kEventMouseMoved},      {kEventClassMouse, kEventMouseDragged},
+    {kEventClassMouse, kEventMouseWheelMoved}, {kEventClassMouse, kEventMouseScroll},
+    {kEventClassMouse, kEventFileDrop},        {kEventClassKeyboard, kEventRawKeyDown},
+    {kEventClassKeyboard, kEventRawKeyRepeat}};
 constexpr EventTypeSpec kDrawEvents[] = {{kEventClassControl, kEventControlDraw}};
 
 // Calls the handler with the responder held, so that it may let go of itself meanwhile.
 template <class T, class Call>
 void Deliver(T* target, Call call)
 {
-  if (!target)
-    return;
+  if (!target) return;
   target->retain();
   call(target);
   target->release();
@@ -129,11 +128,9 @@ void NSWindow::MakeCarbonWindow(NSRect contentRect)
   const auto top = static_cast<SInt16>(std::lround(DisplayHeight() - contentRect.origin.y - contentRect.size.height));
   const Rect bounds{top, left, static_cast<SInt16>(top + std::lround(contentRect.size.height)),
                     static_cast<SInt16>(left + std::lround(contentRect.size.width))};
-  if (CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &carbonWindow) != noErr)
-    return;
+  if (CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &carbonWindow) != noErr) return;
   ownsCarbonWindow = true;
-  if (style == NSBorderlessWindowMask)
-    carbonWindow->titleBarHeight = 0;
+  if (style == NSBorderlessWindowMask) carbonWindow->titleBarHeight = 0;
   carbonWindow->backingScale = macos::MainDisplayScale();
   macos::internal::ResetPixels(carbonWindow);
   HideWindow(carbonWindow);
@@ -149,8 +146,7 @@ void NSWindow::MakeCarbonWindow(NSRect contentRect)
 NSWindow* NSWindow::ForWindowRef(WindowRef window)
 {
   for (NSWindow* candidate : AllWindows())
-    if (candidate->carbonWindow == window)
-      return candidate;
+    if (candidate->carbonWindow == window) return candidate;
   return nil;
 }
 
@@ -171,8 +167,7 @@ CGFloat NSWindow::ContentHeight() const
 
 void NSWindow::setContentView(NSView* view)
 {
-  if (view == content)
-    return;
+  if (view == content) return;
   NSView* old = content;
   content = NSRetain(view);
   if (old)
@@ -190,17 +185,14 @@ void NSWindow::setContentView(NSView* view)
 
 void NSWindow::orderFront(NSObject*)
 {
-  if (!macos::internal::IsWindow(carbonWindow))
-    return;
+  if (!macos::internal::IsWindow(carbonWindow)) return;
   ShowWindow(carbonWindow);
-  if (canBecomeMainWindow())
-    NSApplication::sharedApplication()->SetMainWindow(this);
+  if (canBecomeMainWindow()) NSApplication::sharedApplication()->SetMainWindow(this);
 }
 
 void NSWindow::orderOut(NSObject*)
 {
-  if (macos::internal::IsWindow(carbonWindow))
-    HideWindow(carbonWindow);
+  if (macos::internal::IsWindow(carbonWindow)) HideWindow(carbonWindow);
   NSApplication::sharedApplication()->WindowGone(this);
 }
 
@@ -212,8 +204,7 @@ void NSWindow::makeKeyAndOrderFront(NSObject* sender)
 
 void NSWindow::makeKeyWindow()
 {
-  if (canBecomeKeyWindow())
-    NSApplication::sharedApplication()->SetKeyWindow(this);
+  if (canBecomeKeyWindow()) NSApplication::sharedApplication()->SetKeyWindow(this);
 }
 
 BOOL NSWindow::isKeyWindow() const
@@ -245,14 +236,12 @@ void NSWindow::close()
 {
   CheckUIThread("NSWindow close");
   orderOut(nil);
-  if (releasedWhenClosed)
-    release();
+  if (releasedWhenClosed) release();
 }
 
 void NSWindow::display()
 {
-  if (macos::internal::IsWindow(carbonWindow))
-    macos::InvalidateWindow(carbonWindow);
+  if (macos::internal::IsWindow(carbonWindow)) macos::InvalidateWindow(carbonWindow);
 }
 
 void NSWindow::setAlphaValue(CGFloat value)
@@ -262,20 +251,16 @@ void NSWindow::setAlphaValue(CGFloat value)
 
 void NSWindow::addChildWindow_ordered(NSWindow* child, NSWindowOrderingMode)
 {
-  if (!child || child == this)
-    return;
-  if (!children)
-    children = NSMutableArray::alloc();
-  if (child->parent)
-    child->parent->removeChildWindow(child);
+  if (!child || child == this) return;
+  if (!children) children = NSMutableArray::alloc();
+  if (child->parent) child->parent->removeChildWindow(child);
   children->addObject(child);
   child->parent = this;
 }
 
 void NSWindow::removeChildWindow(NSWindow* child)
 {
-  if (!children || !child || !children->containsObject(child))
-    return;
+  if (!children || !child || !children->containsObject(child)) return;
   child->parent = nil;
   children->removeObject(child);
 }
@@ -283,18 +268,15 @@ void NSWindow::removeChildWindow(NSWindow* child)
 NSArray* NSWindow::childWindows() const
 {
   NSMutableArray* copy = NSMutableArray::array();
-  for (NSUInteger i = 0; children && i < children->count(); ++i)
-    copy->addObject(children->objectAtIndex(i));
+  for (NSUInteger i = 0; children && i < children->count(); ++i) copy->addObject(children->objectAtIndex(i));
   return copy;
 }
 
 BOOL NSWindow::makeFirstResponder(NSResponder* newResponder)
 {
   NSResponder* target = newResponder ? newResponder : this;
-  if (target == responder)
-    return YES;
-  if (responder && !responder->resignFirstResponder())
-    return NO;
+  if (target == responder) return YES;
+  if (responder && !responder->resignFirstResponder()) return NO;
   if (target != this && !target->acceptsFirstResponder())
   {
     responder = this;
@@ -307,8 +289,7 @@ BOOL NSWindow::makeFirstResponder(NSResponder* newResponder)
 
 void NSWindow::ViewLeaving(NSView* view)
 {
-  if (auto* focused = dynamic_cast<NSView*>(responder); focused && focused->isDescendantOf(view))
-    responder = this;
+  if (auto* focused = dynamic_cast<NSView*>(responder); focused && focused->isDescendantOf(view)) responder = this;
   if (mouseTarget && mouseTarget->isDescendantOf(view))
   {
     mouseTarget->release();
@@ -334,44 +315,36 @@ NSPoint NSWindow::convertBaseToScreen(NSPoint point) const
 
 void NSWindow::setNeedsDisplayInBase(NSRect rect)
 {
-  if (!pane || !macos::internal::IsWindow(carbonWindow))
-    return;
-  const HIRect area = CGRectMake(rect.origin.x, ContentHeight() - rect.origin.y - rect.size.height, rect.size.width,
-                                 rect.size.height);
+  if (!pane || !macos::internal::IsWindow(carbonWindow)) return;
+  const HIRect area =
+      CGRectMake(rect.origin.x, ContentHeight() - rect.origin.y - rect.size.height, rect.size.width, rect.size.height);
   HIViewSetNeedsDisplayInRect(pane, &area, true);
 }
 
 void NSWindow::sendEvent(NSEvent* event)
 {
-  if (!event)
-    return;
+  if (!event) return;
   const NSPoint location = event->locationInWindow();
   NSView* hit = content ? content->hitTest(location) : nil;
   switch (event->type())
   {
   case NSLeftMouseDown:
   case NSRightMouseDown:
-    if (!hit)
-      return;
-    if (hit->acceptsFirstResponder())
-      makeFirstResponder(hit);
-    if (mouseTarget)
-      mouseTarget->release();
+    if (!hit) return;
+    if (hit->acceptsFirstResponder()) makeFirstResponder(hit);
+    if (mouseTarget) mouseTarget->release();
     mouseTarget = NSRetain(hit);
-    Deliver(hit, [event](NSView* v) {
-      event->type() == NSLeftMouseDown ? v->mouseDown(event) : v->rightMouseDown(event);
-    });
+    Deliver(hit,
+            [event](NSView* v) { event->type() == NSLeftMouseDown ? v->mouseDown(event) : v->rightMouseDown(event); });
     return;
   case NSLeftMouseUp:
   case NSRightMouseUp:
   {
     NSView* tracked = mouseTarget;
     mouseTarget = nil;
-    Deliver(tracked ? tracked : hit, [event](NSView* v) {
-      event->type() == NSLeftMouseUp ? v->mouseUp(event) : v->rightMouseUp(event);
-    });
-    if (tracked)
-      tracked->release();
+    Deliver(tracked ? tracked : hit,
+            [event](NSView* v) { event->type() == NSLeftMouseUp ? v->mouseUp(event) : v->rightMouseUp(event); });
+    if (tracked) tracked->release();
     return;
   }
   case NSLeftMouseDragged:
@@ -382,21 +355,15 @@ void NSWindow::sendEvent(NSEvent* event)
     return;
   case NSMouseMoved:
   {
-    if (!mouseMoved)
-      return;
+    if (!mouseMoved) return;
     auto* focused = dynamic_cast<NSView*>(responder);
     Deliver(focused ? focused : hit, [event](NSView* v) { v->mouseMoved(event); });
     ShowToolTip(location);
     return;
   }
-  case NSScrollWheel:
-    Deliver(hit, [event](NSView* v) { v->scrollWheel(event); });
-    return;
-  case NSKeyDown:
-    Deliver(responder, [event](NSResponder* r) { r->keyDown(event); });
-    return;
-  default:
-    return;
+  case NSScrollWheel: Deliver(hit, [event](NSView* v) { v->scrollWheel(event); }); return;
+  case NSKeyDown: Deliver(responder, [event](NSResponder* r) { r->keyDown(event); }); return;
+  default: return;
   }
 }
 
@@ -409,8 +376,7 @@ void NSWindow::ShowToolTip(NSPoint location)
     const NSPoint local = view->convertPoint_fromView(location, nil);
     for (const NSView::ToolTipRect& tip : view->toolTipRects())
     {
-      if (!NSPointInRect(local, tip.rect) || !tip.owner)
-        continue;
+      if (!NSPointInRect(local, tip.rect) || !tip.owner) continue;
       NSString* text = tip.owner->view_stringForToolTip_point_userData(view, tip.tag, local, tip.userData);
       records.toolTipShown = true;
       records.toolTip = text ? text->utf8() : std::string();
@@ -434,15 +400,15 @@ void NSWindow::DeliverDrop(EventRef event)
   }
   HIPoint inStructure{0, 0};
   macos::internal::GetParameter(event, kEventParamWindowMouseLocation, typeHIPoint, &inStructure);
-  const NSPoint location =
-    NSMakePoint(inStructure.x, ContentHeight() - (inStructure.y - carbonWindow->titleBarHeight));
+  const NSPoint location = NSMakePoint(inStructure.x, ContentHeight() - (inStructure.y - carbonWindow->titleBarHeight));
   NSView* view = content ? content->hitTest(location) : nil;
-  while (view && !(view->registeredDraggedTypes() && view->registeredDraggedTypes()->containsString(NSFilenamesPboardType)))
+  while (view &&
+         !(view->registeredDraggedTypes() && view->registeredDraggedTypes()->containsString(NSFilenamesPboardType)))
     view = view->superview();
   if (view)
   {
     NSDraggingInfo* info =
-      NSDraggingInfo::infoWithPasteboard_location(NSPasteboard::pasteboardWithFileNames(record.paths), location);
+        NSDraggingInfo::infoWithPasteboard_location(NSPasteboard::pasteboardWithFileNames(record.paths), location);
     Deliver(view, [&record, info](NSView* v) {
       record.enteredOperation = v->draggingEntered(info);
       if (record.enteredOperation != NSDragOperationNone)
@@ -489,15 +455,15 @@ OSStatus NSWindow::HandleDraw(EventHandlerCallRef, EventRef event, void* userDat
   GetRegionBounds(region, &bounds);
   const DeliveryPool pool;
   window->retain();
-  window->DrawViews(context, CGRectMake(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
+  window->DrawViews(context,
+                    CGRectMake(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
   window->release();
   return noErr;
 }
 
 void NSWindow::DrawViews(CGContextRef context, const HIRect& area)
 {
-  if (content)
-    DrawView(content, context, area);
+  if (content) DrawView(content, context, area);
 }
 
 // The view's coordinates map to the content's (origin top-left, y down) by an affine
@@ -509,33 +475,32 @@ void NSWindow::DrawView(NSView* view, CGContextRef context, const HIRect& area)
   const NSPoint ex = view->convertPoint_toView(NSMakePoint(1, 0), nil);
   const NSPoint ey = view->convertPoint_toView(NSMakePoint(0, 1), nil);
   const CGAffineTransform toContent =
-    CGAffineTransformMake(ex.x - o.x, -(ex.y - o.y), ey.x - o.x, -(ey.y - o.y), o.x, height - o.y);
+      CGAffineTransformMake(ex.x - o.x, -(ex.y - o.y), ey.x - o.x, -(ey.y - o.y), o.x, height - o.y);
   const NSRect bounds = view->bounds();
   const CGPoint a = CGPointApplyAffineTransform(bounds.origin, toContent);
   const CGPoint b = CGPointApplyAffineTransform(
-    CGPointMake(bounds.origin.x + bounds.size.width, bounds.origin.y + bounds.size.height), toContent);
+      CGPointMake(bounds.origin.x + bounds.size.width, bounds.origin.y + bounds.size.height), toContent);
   const HIRect inContent = CGRectMake(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
   const HIRect drawn = macos::internal::IntersectRect(inContent, area);
-  if (macos::internal::EmptyRect(drawn))
-    return;
+  if (macos::internal::EmptyRect(drawn)) return;
   const NSPoint c = view->convertPoint_fromView(NSMakePoint(drawn.origin.x, height - drawn.origin.y), nil);
   const NSPoint d = view->convertPoint_fromView(
-    NSMakePoint(drawn.origin.x + drawn.size.width, height - drawn.origin.y - drawn.size.height), nil);
+      NSMakePoint(drawn.origin.x + drawn.size.width, height - drawn.origin.y - drawn.size.height), nil);
   const NSRect dirty = NSMakeRect(std::min(c.x, d.x), std::min(c.y, d.y), std::abs(d.x - c.x), std::abs(d.y - c.y));
 
   view->retain();
   CGContextSaveGState(context);
   CGContextConcatCTM(context, toContent);
   CGContextClipToRect(context, dirty);
-  NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(context, view->isFlipped()));
+  NSGraphicsContext::setCurrentContext(
+      NSGraphicsContext::graphicsContextWithGraphicsPort_flipped(context, view->isFlipped()));
   view->TakePendingDisplay();
   view->drawRect(dirty);
   NSGraphicsContext::setCurrentContext(nil);
   CGContextRestoreGState(context);
   const std::vector<NSView*> subviews = view->subviews();
   for (NSView* subview : subviews)
-    if (subview->superview() == view)
-      DrawView(subview, context, drawn);
+    if (subview->superview() == view) DrawView(subview, context, drawn);
   view->release();
 }
 
@@ -546,19 +511,14 @@ void NSWindow::dealloc()
   windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
   if (children)
   {
-    for (NSUInteger i = 0; i < children->count(); ++i)
-      static_cast<NSWindow*>(children->objectAtIndex(i))->parent = nil;
+    for (NSUInteger i = 0; i < children->count(); ++i) static_cast<NSWindow*>(children->objectAtIndex(i))->parent = nil;
     children->release();
   }
-  if (mouseTarget)
-    mouseTarget->release();
+  if (mouseTarget) mouseTarget->release();
   mouseTarget = nil;
   setContentView(nil);
-  if (inputHandler)
-    RemoveEventHandler(inputHandler);
-  if (drawHandler)
-    RemoveEventHandler(drawHandler);
-  if (ownsCarbonWindow && macos::internal::IsWindow(carbonWindow))
-    DisposeWindow(carbonWindow);
+  if (inputHandler) RemoveEventHandler(inputHandler);
+  if (drawHandler) RemoveEventHandler(drawHandler);
+  if (ownsCarbonWindow && macos::internal::IsWindow(carbonWindow)) DisposeWindow(carbonWindow);
   NSObject::dealloc();
 }

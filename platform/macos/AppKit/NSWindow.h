@@ -61,7 +61,7 @@ public:
   // Nil (and the object released) for a window that is not one of the window system's.
   NSWindow* initWithWindowRef(WindowRef window);
   NSWindow* initWithContentRect_styleMask_backing_defer(NSRect contentRect, NSWindowStyleMask style,
-                                                         NSBackingStoreType backing, BOOL defer);
+                                                        NSBackingStoreType backing, BOOL defer);
 
   WindowRef windowRef() const { return carbonWindow; }
   NSInteger windowNumber() const { return number; }

@@ -20,8 +20,8 @@ std::unordered_map<OpaqueEventHandlerRef*, std::weak_ptr<OpaqueEventHandlerRef>>
 
 bool IsInputClass(EventClass eventClass)
 {
-  return eventClass == kEventClassMouse || eventClass == kEventClassKeyboard ||
-         eventClass == kEventClassTextInput || eventClass == kEventClassCommand;
+  return eventClass == kEventClassMouse || eventClass == kEventClassKeyboard || eventClass == kEventClassTextInput ||
+         eventClass == kEventClassCommand;
 }
 
 }  // namespace
@@ -40,8 +40,7 @@ struct OpaqueEventHandlerCallRef
     for (size_t i = index; i < chain.size(); ++i)
     {
       OpaqueEventHandlerRef& handler = *chain[i];
-      if (handler.removed)
-        continue;
+      if (handler.removed) continue;
       OpaqueEventHandlerCallRef call;
       call.target = target;
       call.chain = chain;
@@ -59,8 +58,7 @@ struct OpaqueEventHandlerCallRef
       }
     }
     finished = true;
-    if (target->ownerGone || !target->standardBehaviour)
-      return eventNotHandledErr;
+    if (target->ownerGone || !target->standardBehaviour) return eventNotHandledErr;
     return target->standardBehaviour(event);
   }
 };
@@ -94,8 +92,7 @@ std::shared_ptr<OpaqueEventTargetRef> MakeEventTarget()
 
 OSStatus DispatchEvent(EventRef event, EventTargetRef target)
 {
-  if (!event || !target)
-    return paramErr;
+  if (!event || !target) return paramErr;
   EventHolder hold(RetainEvent(event));
   std::shared_ptr<OpaqueEventTargetRef> current = target->shared_from_this();
   while (current)
@@ -103,8 +100,7 @@ OSStatus DispatchEvent(EventRef event, EventTargetRef target)
     OpaqueEventHandlerCallRef call;
     call.target = current;
     for (auto handler = current->handlers.rbegin(); handler != current->handlers.rend(); ++handler)
-      if ((*handler)->Takes(event->eventClass, event->kind))
-        call.chain.push_back(*handler);
+      if ((*handler)->Takes(event->eventClass, event->kind)) call.chain.push_back(*handler);
     const OSStatus result = call.RunFrom(0, event);
     if (result != eventNotHandledErr || !IsInputClass(event->eventClass) || !current->next || current->ownerGone)
       return result;
@@ -125,23 +121,20 @@ EventRef MakeEvent(EventClass eventClass, EventKind kind)
 OSStatus CreateEvent(const void*, EventClass eventClass, EventKind kind, EventTime when, EventAttributes,
                      EventRef* event)
 {
-  if (!event)
-    return paramErr;
+  if (!event) return paramErr;
   *event = new OpaqueEventRef(eventClass, kind, when == 0 ? macos::internal::LoopClockNow() : when);
   return noErr;
 }
 
 EventRef RetainEvent(EventRef event)
 {
-  if (event)
-    event->Retain();
+  if (event) event->Retain();
   return event;
 }
 
 void ReleaseEvent(EventRef event)
 {
-  if (event)
-    event->Release();
+  if (event) event->Release();
 }
 
 EventClass GetEventClass(EventRef event)
@@ -161,8 +154,7 @@ EventTime GetEventTime(EventRef event)
 
 OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size, const void* data)
 {
-  if (!event || (size > 0 && !data))
-    return paramErr;
+  if (!event || (size > 0 && !data)) return paramErr;
   OpaqueEventRef::Parameter& parameter = event->parameters[name];
   parameter.type = type;
   const auto* bytes = static_cast<const UInt8*>(data);
@@ -170,23 +162,17 @@ OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType t
   return noErr;
 }
 
-OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,
-                           EventParamType* actualType, UInt32 bufferSize, UInt32* actualSize, void* data)
+OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
+                           UInt32 bufferSize, UInt32* actualSize, void* data)
 {
-  if (!event)
-    return paramErr;
+  if (!event) return paramErr;
   auto found = event->parameters.find(name);
-  if (found == event->parameters.end())
-    return eventParameterNotFoundErr;
+  if (found == event->parameters.end()) return eventParameterNotFoundErr;
   const OpaqueEventRef::Parameter& parameter = found->second;
-  if (desiredType != typeWildCard && desiredType != parameter.type)
-    return errAECoercionFail;
-  if (actualType)
-    *actualType = parameter.type;
-  if (actualSize)
-    *actualSize = static_cast<UInt32>(parameter.data.size());
-  if (data)
-    std::memcpy(data, parameter.data.data(), std::min<size_t>(bufferSize, parameter.data.size()));
+  if (desiredType != typeWildCard && desiredType != parameter.type) return errAECoercionFail;
+  if (actualType) *actualType = parameter.type;
+  if (actualSize) *actualSize = static_cast<UInt32>(parameter.data.size());
+  if (data) std::memcpy(data, parameter.data.data(), std::min<size_t>(bufferSize, parameter.data.size()));
   return noErr;
 }
 
@@ -200,8 +186,7 @@ OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, Ite
                              const EventTypeSpec* list, void* userData, EventHandlerRef* outRef)
 {
   CheckUIThread("InstallEventHandler");
-  if (!target || !handler || (numTypes > 0 && !list))
-    return paramErr;
+  if (!target || !handler || (numTypes > 0 && !list)) return paramErr;
   auto installed = std::make_shared<OpaqueEventHandlerRef>();
   installed->target = target;
   installed->proc = handler;
@@ -209,8 +194,7 @@ OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, Ite
   installed->types.assign(list, list + numTypes);
   target->handlers.push_back(installed);
   HandlerRegistry()[installed.get()] = installed;
-  if (outRef)
-    *outRef = installed.get();
+  if (outRef) *outRef = installed.get();
   return noErr;
 }
 
@@ -218,12 +202,10 @@ OSStatus RemoveEventHandler(EventHandlerRef handler)
 {
   CheckUIThread("RemoveEventHandler");
   auto found = HandlerRegistry().find(handler);
-  if (!handler || found == HandlerRegistry().end())
-    return paramErr;
+  if (!handler || found == HandlerRegistry().end()) return paramErr;
   std::shared_ptr<OpaqueEventHandlerRef> installed = found->second.lock();
   HandlerRegistry().erase(found);
-  if (!installed || !installed->target)
-    return paramErr;
+  if (!installed || !installed->target) return paramErr;
   installed->removed = true;
   auto& handlers = installed->target->handlers;
   handlers.erase(std::remove(handlers.begin(), handlers.end(), installed), handlers.end());
@@ -233,8 +215,7 @@ OSStatus RemoveEventHandler(EventHandlerRef handler)
 
 OSStatus AddEventTypesToHandler(EventHandlerRef handler, ItemCount numTypes, const EventTypeSpec* list)
 {
-  if (!handler || HandlerRegistry().count(handler) == 0 || (numTypes > 0 && !list))
-    return paramErr;
+  if (!handler || HandlerRegistry().count(handler) == 0 || (numTypes > 0 && !list)) return paramErr;
   handler->types.insert(handler->types.end(), list, list + numTypes);
   return noErr;
 }
@@ -242,10 +223,8 @@ OSStatus AddEventTypesToHandler(EventHandlerRef handler, ItemCount numTypes, con
 OSStatus CallNextEventHandler(EventHandlerCallRef callRef, EventRef event)
 {
   CheckUIThread("CallNextEventHandler");
-  if (!callRef || !event)
-    return paramErr;
-  if (callRef->finished)
-    return eventNotHandledErr;
+  if (!callRef || !event) return paramErr;
+  if (callRef->finished) return eventNotHandledErr;
   return callRef->RunFrom(callRef->next, event);
 }
 

@@ -55,9 +55,15 @@ typedef EventHandlerProcPtr EventHandlerUPP;
 typedef void (*EventLoopTimerProcPtr)(EventLoopTimerRef timer, void* userData);
 typedef EventLoopTimerProcPtr EventLoopTimerUPP;
 
-inline EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr proc) { return proc; }
+inline EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr proc)
+{
+  return proc;
+}
 inline void DisposeEventHandlerUPP(EventHandlerUPP) {}
-inline EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr proc) { return proc; }
+inline EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr proc)
+{
+  return proc;
+}
 inline void DisposeEventLoopTimerUPP(EventLoopTimerUPP) {}
 
 constexpr EventTime kEventDurationSecond = 1.0;
@@ -184,8 +190,8 @@ EventClass GetEventClass(EventRef event);
 EventKind GetEventKind(EventRef event);
 EventTime GetEventTime(EventRef event);
 OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, UInt32 size, const void* data);
-OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,
-                           EventParamType* actualType, UInt32 bufferSize, UInt32* actualSize, void* data);
+OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType, EventParamType* actualType,
+                           UInt32 bufferSize, UInt32* actualSize, void* data);
 
 EventTargetRef GetApplicationEventTarget();
 OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, ItemCount numTypes,

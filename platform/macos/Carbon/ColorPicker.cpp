@@ -9,10 +9,8 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, 
   auto& records = macos::internal::GetRecords();
   macos::ScriptedUser::ColorPickerRecord shown;
   shown.where = where;
-  if (prompt)
-    shown.prompt.assign(reinterpret_cast<const char*>(prompt + 1), prompt[0]);
-  if (inColor)
-    shown.start = *inColor;
+  if (prompt) shown.prompt.assign(reinterpret_cast<const char*>(prompt + 1), prompt[0]);
+  if (inColor) shown.start = *inColor;
   macos::internal::PreparedColorAnswer answer;
   if (!records.colorAnswers.empty())
   {
@@ -20,8 +18,7 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, 
     records.colorAnswers.pop_front();
   }
   shown.confirmed = answer.confirm && outColor;
-  if (shown.confirmed)
-    *outColor = answer.color;
+  if (shown.confirmed) *outColor = answer.color;
   records.colorPickers.push_back(shown);
   return shown.confirmed;
 }

@@ -38,16 +38,14 @@ void Select(EditTextState& edit, SInt16 start, SInt16 end)
   const SInt16 length = Length(edit);
   start = std::max<SInt16>(0, std::min(start, length));
   end = std::max<SInt16>(0, std::min(end, length));
-  if (end < start)
-    std::swap(start, end);
+  if (end < start) std::swap(start, end);
   edit.selectionStart = start;
   edit.selectionEnd = end;
 }
 
 void SetText(EditTextState& edit, std::u16string text)
 {
-  if (text.size() > static_cast<size_t>(kLongestText))
-    text.resize(static_cast<size_t>(kLongestText));
+  if (text.size() > static_cast<size_t>(kLongestText)) text.resize(static_cast<size_t>(kLongestText));
   edit.text = std::move(text);
   Select(edit, Length(edit), Length(edit));
 }
@@ -58,8 +56,8 @@ void ReplaceSelection(EditTextState& edit, const std::u16string& text)
   if (edit.text.size() - static_cast<size_t>(edit.selectionEnd - edit.selectionStart) + text.size() >
       static_cast<size_t>(kLongestText))
     return;
-  edit.text.replace(static_cast<size_t>(edit.selectionStart), static_cast<size_t>(edit.selectionEnd - edit.selectionStart),
-                    text);
+  edit.text.replace(static_cast<size_t>(edit.selectionStart),
+                    static_cast<size_t>(edit.selectionEnd - edit.selectionStart), text);
   const auto caret = static_cast<SInt16>(edit.selectionStart + static_cast<SInt16>(text.size()));
   Select(edit, caret, caret);
 }
@@ -94,8 +92,7 @@ void MoveCaret(EditTextState& edit, UInt32 keyCode)
 template <class T>
 bool ReadData(Size size, const void* data, T* value)
 {
-  if (!data || size != static_cast<Size>(sizeof(T)))
-    return false;
+  if (!data || size != static_cast<Size>(sizeof(T))) return false;
   std::memcpy(value, data, sizeof(T));
   return true;
 }
@@ -103,12 +100,9 @@ bool ReadData(Size size, const void* data, T* value)
 template <class T>
 OSStatus WriteData(const T& value, Size bufferSize, void* buffer, Size* actualSize)
 {
-  if (actualSize)
-    *actualSize = sizeof(T);
-  if (!buffer)
-    return noErr;
-  if (bufferSize < static_cast<Size>(sizeof(T)))
-    return paramErr;
+  if (actualSize) *actualSize = sizeof(T);
+  if (!buffer) return noErr;
+  if (bufferSize < static_cast<Size>(sizeof(T))) return paramErr;
   std::memcpy(buffer, &value, sizeof(T));
   return noErr;
 }
@@ -134,8 +128,7 @@ OSStatus EditTextStandardKey(ControlRef field, EventRef event)
   GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof(character), nullptr, &character);
   GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof(keyCode), nullptr, &keyCode);
   GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof(modifiers), nullptr, &modifiers);
-  if ((modifiers & cmdKey) != 0)
-    return eventNotHandledErr;
+  if ((modifiers & cmdKey) != 0) return eventNotHandledErr;
   if (keyCode >= kLeftArrow && keyCode <= kUpArrow)
     MoveCaret(edit, keyCode);
   else if (character == kBackspace)
@@ -175,21 +168,18 @@ OSStatus CreateEditUnicodeTextControl(WindowRef window, const Rect* bounds, CFSt
                                       const ControlFontStyleRec* style, ControlRef* control)
 {
   CheckUIThread("CreateEditUnicodeTextControl");
-  if (!bounds || !control || (window && !macos::internal::IsWindow(window)))
-    return paramErr;
-  const HIRect frame = CGRectMake(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
+  if (!bounds || !control || (window && !macos::internal::IsWindow(window))) return paramErr;
+  const HIRect frame =
+      CGRectMake(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
   ControlRef field = macos::internal::MakeView(ViewKind::EditText, window, frame);
   field->features = kControlSupportsFocus | kControlGetsFocusOnClick;
   field->edit->password = isPassword != 0;
-  if (text)
-    SetText(*field->edit, text->text);
-  if (style)
-    field->edit->style = *style;
+  if (text) SetText(*field->edit, text->text);
+  if (style) field->edit->style = *style;
   if (window)
   {
     ControlRef root = nullptr;
-    if (GetRootControl(window, &root) != noErr)
-      CreateRootControl(window, &root);
+    if (GetRootControl(window, &root) != noErr) CreateRootControl(window, &root);
     HIViewAddSubview(root, field);
   }
   *control = field;
@@ -199,12 +189,9 @@ OSStatus CreateEditUnicodeTextControl(WindowRef window, const Rect* bounds, CFSt
 OSStatus SetControlData(ControlRef control, ControlPartCode part, ResType tag, Size size, const void* data)
 {
   CheckUIThread("SetControlData");
-  if (!control)
-    return errUnknownControl;
-  if (!IsField(control))
-    return errDataNotSupported;
-  if (!KnownPart(part))
-    return errInvalidPartCode;
+  if (!control) return errUnknownControl;
+  if (!IsField(control)) return errDataNotSupported;
+  if (!KnownPart(part)) return errInvalidPartCode;
   EditTextState& edit = *control->edit;
   switch (tag)
   {
@@ -212,15 +199,13 @@ OSStatus SetControlData(ControlRef control, ControlPartCode part, ResType tag, S
   case kControlEditTextPasswordTag:
   {
     CFStringRef text = nullptr;
-    if (!ReadData(size, data, &text))
-      return paramErr;
+    if (!ReadData(size, data, &text)) return paramErr;
     SetText(edit, text ? text->text : std::u16string());
     break;
   }
   case kControlEditTextTextTag:
   {
-    if (size < 0 || (size > 0 && !data))
-      return paramErr;
+    if (size < 0 || (size > 0 && !data)) return paramErr;
     std::u16string text;
     macos::internal::DecodeText(static_cast<const char*>(data), static_cast<size_t>(size), kCFStringEncodingMacRoman,
                                 &text);
@@ -230,25 +215,21 @@ OSStatus SetControlData(ControlRef control, ControlPartCode part, ResType tag, S
   case kControlEditTextSelectionTag:
   {
     ControlEditTextSelectionRec selection{};
-    if (!ReadData(size, data, &selection))
-      return paramErr;
+    if (!ReadData(size, data, &selection)) return paramErr;
     Select(edit, selection.selStart, selection.selEnd);
     break;
   }
   case kControlEditTextSingleLineTag:
   {
     Boolean singleLine = false;
-    if (!ReadData(size, data, &singleLine))
-      return paramErr;
+    if (!ReadData(size, data, &singleLine)) return paramErr;
     edit.singleLine = singleLine != 0;
     break;
   }
   case kControlFontStyleTag:
-    if (!ReadData(size, data, &edit.style))
-      return paramErr;
+    if (!ReadData(size, data, &edit.style)) return paramErr;
     break;
-  default:
-    return errDataNotSupported;
+  default: return errDataNotSupported;
   }
   HIViewSetNeedsDisplay(control, true);
   return noErr;
@@ -258,20 +239,16 @@ OSStatus GetControlData(ControlRef control, ControlPartCode part, ResType tag, S
                         Size* actualSize)
 {
   CheckUIThread("GetControlData");
-  if (!control)
-    return errUnknownControl;
-  if (!IsField(control))
-    return errDataNotSupported;
-  if (!KnownPart(part))
-    return errInvalidPartCode;
+  if (!control) return errUnknownControl;
+  if (!IsField(control)) return errDataNotSupported;
+  if (!KnownPart(part)) return errInvalidPartCode;
   const EditTextState& edit = *control->edit;
   switch (tag)
   {
   case kControlEditTextCFStringTag:
   case kControlEditTextPasswordTag:
   {
-    if (buffer && bufferSize < static_cast<Size>(sizeof(CFStringRef)))
-      return paramErr;
+    if (buffer && bufferSize < static_cast<Size>(sizeof(CFStringRef))) return paramErr;
     CFStringRef text = buffer ? new __CFString(edit.text) : nullptr;
     return WriteData(text, bufferSize, buffer, actualSize);
   }
@@ -279,8 +256,7 @@ OSStatus GetControlData(ControlRef control, ControlPartCode part, ResType tag, S
   {
     std::string bytes;
     macos::internal::EncodeText(edit.text, kCFStringEncodingMacRoman, &bytes, true);
-    if (actualSize)
-      *actualSize = static_cast<Size>(bytes.size());
+    if (actualSize) *actualSize = static_cast<Size>(bytes.size());
     if (buffer && bufferSize > 0)
       std::memcpy(buffer, bytes.data(), std::min(bytes.size(), static_cast<size_t>(bufferSize)));
     return noErr;
@@ -290,10 +266,8 @@ OSStatus GetControlData(ControlRef control, ControlPartCode part, ResType tag, S
                      actualSize);
   case kControlEditTextSingleLineTag:
     return WriteData(static_cast<Boolean>(edit.singleLine), bufferSize, buffer, actualSize);
-  case kControlFontStyleTag:
-    return WriteData(edit.style, bufferSize, buffer, actualSize);
-  default:
-    return errDataNotSupported;
+  case kControlFontStyleTag: return WriteData(edit.style, bufferSize, buffer, actualSize);
+  default: return errDataNotSupported;
   }
 }
 

@@ -18,22 +18,20 @@ struct __EventLoopTimer
 {
   EventLoopTimerUPP action = nullptr;
   void* userData = nullptr;
-  EventTime start = 0;          // due time of firing 0
+  EventTime start = 0;  // due time of firing 0
   EventTimerInterval interval = 0;
-  long long firing = 0;         // the next firing's number
-  unsigned long long order = 0; // installation order, for ties
+  long long firing = 0;          // the next firing's number
+  unsigned long long order = 0;  // installation order, for ties
   bool removed = false;
 
   EventTime Due() const { return start + static_cast<double>(firing) * interval; }
 };
 
 struct OpaqueEventLoopRef
-{
-};
+{};
 
 struct OpaqueEventQueueRef
-{
-};
+{};
 
 namespace
 {
@@ -80,8 +78,7 @@ __EventLoopTimer* NextTimer()
   __EventLoopTimer* next = nullptr;
   for (auto& timer : Loop().timers)
   {
-    if (timer->removed)
-      continue;
+    if (timer->removed) continue;
     if (!next || timer->Due() < next->Due() || (timer->Due() == next->Due() && timer->order < next->order))
       next = timer.get();
   }
@@ -106,15 +103,13 @@ void Fire(__EventLoopTimer* timer, EventTime now)
   if (timer->interval <= 0)
     timer->removed = true;
   else if (!Loop().stepped)
-    while (timer->Due() <= now)
-      ++timer->firing;
+    while (timer->Due() <= now) ++timer->firing;
   timer->action(timer, timer->userData);
 }
 
 bool DispatchOneQueuedEvent()
 {
-  if (Loop().queue.empty())
-    return false;
+  if (Loop().queue.empty()) return false;
   QueuedEvent queued = Loop().queue.front();
   Loop().queue.pop_front();
   macos::internal::EventHolder hold(queued.event);
@@ -125,10 +120,8 @@ bool DispatchOneQueuedEvent()
 bool FireOneDueTimer(EventTime now)
 {
   __EventLoopTimer* timer = NextTimer();
-  if (!timer || timer->Due() > now + kDueTolerance)
-    return false;
-  if (Loop().stepped)
-    Loop().steppedNow = std::max(Loop().steppedNow, timer->Due());
+  if (!timer || timer->Due() > now + kDueTolerance) return false;
+  if (Loop().stepped) Loop().steppedNow = std::max(Loop().steppedNow, timer->Due());
   Fire(timer, now);
   return true;
 }
@@ -139,12 +132,9 @@ void RunPresent()
 {
   for (;;)
   {
-    if (Loop().quit)
-      break;
-    if (DispatchOneQueuedEvent())
-      continue;
-    if (FireOneDueTimer(macos::ClockNow()))
-      continue;
+    if (Loop().quit) break;
+    if (DispatchOneQueuedEvent()) continue;
+    if (FireOneDueTimer(macos::ClockNow())) continue;
     break;
   }
   DropRemovedTimers();
@@ -164,14 +154,12 @@ OSStatus FinishRun()
 OSStatus RunStepped(EventTimeout timeout)
 {
   RunPresent();
-  if (timeout <= 0)
-    return FinishRun();
+  if (timeout <= 0) return FinishRun();
   const EventTime end = Loop().steppedNow + timeout;
   while (!Loop().quit)
   {
     __EventLoopTimer* timer = NextTimer();
-    if (!timer || timer->Due() > end + kDueTolerance)
-      break;
+    if (!timer || timer->Due() > end + kDueTolerance) break;
     Loop().steppedNow = std::max(Loop().steppedNow, timer->Due());
     RunPresent();
   }
@@ -190,18 +178,13 @@ OSStatus RunReal(EventTimeout timeout)
   for (;;)
   {
     RunPresent();
-    if (Loop().quit || Loop().applicationQuit)
-      break;
+    if (Loop().quit || Loop().applicationQuit) break;
     const EventTime now = RealNow();
-    if (!forever && now >= end)
-      break;
+    if (!forever && now >= end) break;
     EventTime wake = now + kLongestSleep;
-    if (__EventLoopTimer* timer = NextTimer())
-      wake = std::min(wake, timer->Due());
-    if (!forever)
-      wake = std::min(wake, end);
-    if (wake > now)
-      std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
+    if (__EventLoopTimer* timer = NextTimer()) wake = std::min(wake, timer->Due());
+    if (!forever) wake = std::min(wake, end);
+    if (wake > now) std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
   }
   return FinishRun();
 }
@@ -282,8 +265,7 @@ size_t PendingEventCount()
 size_t InstalledTimerCount()
 {
   size_t count = 0;
-  for (auto& timer : Loop().timers)
-    count += timer->removed ? 0 : 1;
+  for (auto& timer : Loop().timers) count += timer->removed ? 0 : 1;
   return count;
 }
 
@@ -309,8 +291,7 @@ EventQueueRef GetMainEventQueue()
 OSStatus PostEventToQueue(EventQueueRef queue, EventRef event, EventPriority)
 {
   CheckUIThread("PostEventToQueue");
-  if (!queue || !event)
-    return paramErr;
+  if (!queue || !event) return paramErr;
   WindowRef window = nullptr;
   GetEventParameter(event, kEventParamWindowRef, typeWindowRef, nullptr, sizeof(window), nullptr, &window);
   macos::internal::QueueEvent(event, window);
@@ -330,8 +311,7 @@ OSStatus RunCurrentEventLoop(EventTimeout timeout)
 
 OSStatus QuitEventLoop(EventLoopRef loop)
 {
-  if (!loop)
-    return paramErr;
+  if (!loop) return paramErr;
   Loop().quit = true;
   return noErr;
 }
@@ -361,8 +341,7 @@ OSStatus InstallEventLoopTimer(EventLoopRef loop, EventTimerInterval fireDelay, 
                                EventLoopTimerUPP action, void* userData, EventLoopTimerRef* timer)
 {
   CheckUIThread("InstallEventLoopTimer");
-  if (!loop || !action || !timer || fireDelay < 0 || interval < 0 || !std::isfinite(interval))
-    return paramErr;
+  if (!loop || !action || !timer || fireDelay < 0 || interval < 0 || !std::isfinite(interval)) return paramErr;
   auto installed = std::make_unique<__EventLoopTimer>();
   installed->action = action;
   installed->userData = userData;

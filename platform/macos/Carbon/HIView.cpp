@@ -29,9 +29,8 @@ std::vector<std::unique_ptr<OpaqueControlRef>>& OwnerList(ControlRef view)
 
 bool Owns(const std::vector<std::unique_ptr<OpaqueControlRef>>& list, ControlRef view)
 {
-  return std::any_of(list.begin(), list.end(), [view](const std::unique_ptr<OpaqueControlRef>& v) {
-    return v.get() == view;
-  });
+  return std::any_of(list.begin(), list.end(),
+                     [view](const std::unique_ptr<OpaqueControlRef>& v) { return v.get() == view; });
 }
 
 bool IsView(ControlRef view)
@@ -43,16 +42,14 @@ bool IsView(ControlRef view)
 bool IsAncestor(ControlRef ancestor, ControlRef view)
 {
   for (ControlRef v = view; v; v = v->superview)
-    if (v == ancestor)
-      return true;
+    if (v == ancestor) return true;
   return false;
 }
 
 void CollectSubtree(ControlRef view, std::vector<ControlRef>* views)
 {
   views->push_back(view);
-  for (ControlRef subview : view->subviews)
-    CollectSubtree(subview, views);
+  for (ControlRef subview : view->subviews) CollectSubtree(subview, views);
 }
 
 HIPoint ContentPointOfEvent(WindowRef window, EventRef event, bool* found)
@@ -77,8 +74,7 @@ ControlRef Hit(ControlRef view, HIPoint point)
   for (auto subview = view->subviews.rbegin(); subview != view->subviews.rend(); ++subview)
   {
     const HIPoint inner{point.x - (*subview)->frame.origin.x, point.y - (*subview)->frame.origin.y};
-    if (ControlRef hit = Hit(*subview, inner))
-      return hit;
+    if (ControlRef hit = Hit(*subview, inner)) return hit;
   }
   return view;
 }
@@ -98,8 +94,7 @@ bool Focusable(ControlRef view)
 bool VisibleInTree(ControlRef view)
 {
   for (ControlRef v = view; v; v = v->superview)
-    if (!v->visible)
-      return false;
+    if (!v->visible) return false;
   return true;
 }
 
@@ -118,10 +113,10 @@ Rect OutwardRect(const HIRect& rect)
 
 macos::internal::DeviceRect ToDevice(const HIRect& rect, double scale)
 {
-  return macos::internal::DeviceRect{
-    static_cast<int>(std::lround(rect.origin.x * scale)), static_cast<int>(std::lround(rect.origin.y * scale)),
-    static_cast<int>(std::lround((rect.origin.x + rect.size.width) * scale)),
-    static_cast<int>(std::lround((rect.origin.y + rect.size.height) * scale))};
+  return macos::internal::DeviceRect{static_cast<int>(std::lround(rect.origin.x * scale)),
+                                     static_cast<int>(std::lround(rect.origin.y * scale)),
+                                     static_cast<int>(std::lround((rect.origin.x + rect.size.width) * scale)),
+                                     static_cast<int>(std::lround((rect.origin.y + rect.size.height) * scale))};
 }
 
 // A context in the view's coordinates (origin top-left, y down), clipped to the area.
@@ -130,7 +125,8 @@ CGContextRef ViewContext(ControlRef view, const HIRect& area)
   WindowRef window = view->window;
   const double scale = window->backingScale;
   const HIRect frame = FrameInContent(view);
-  const CGAffineTransform ctm = CGAffineTransformMake(scale, 0, 0, scale, frame.origin.x * scale, frame.origin.y * scale);
+  const CGAffineTransform ctm =
+      CGAffineTransformMake(scale, 0, 0, scale, frame.origin.x * scale, frame.origin.y * scale);
   return macos::internal::MakeWindowContext(window, ctm, ToDevice(area, scale));
 }
 
@@ -147,8 +143,8 @@ void SendDraw(ControlRef view, const HIRect& area)
     context = ViewContext(view, area);
     const HIRect frame = FrameInContent(view);
     region = NewRgn();
-    const Rect local = OutwardRect(CGRectMake(area.origin.x - frame.origin.x, area.origin.y - frame.origin.y,
-                                              area.size.width, area.size.height));
+    const Rect local = OutwardRect(
+        CGRectMake(area.origin.x - frame.origin.x, area.origin.y - frame.origin.y, area.size.width, area.size.height));
     RectRgn(region, &local);
     macos::internal::SetParameter(event, kEventParamCGContextRef, typeCGContextRef, context);
     macos::internal::SetParameter(event, kEventParamRgnHandle, typeQDRgnHandle, region);
@@ -158,20 +154,17 @@ void SendDraw(ControlRef view, const HIRect& area)
     macos::internal::SetParameter(event, kEventParamGrafPort, typeGrafPtr, GetWindowPort(window));
   }
   macos::internal::DispatchEvent(event, view->target.get());
-  if (region)
-    DisposeRgn(region);
+  if (region) DisposeRgn(region);
   CGContextRelease(context);
 }
 
 // Draws the view and its subviews that meet the area, each clipped to its superviews.
 void DrawTree(ControlRef view, const HIRect& area, const HIRect& clip)
 {
-  if (!view->visible)
-    return;
+  if (!view->visible) return;
   const HIRect visible = macos::internal::IntersectRect(FrameInContent(view), clip);
   const HIRect drawn = macos::internal::IntersectRect(visible, area);
-  if (macos::internal::EmptyRect(drawn))
-    return;
+  if (macos::internal::EmptyRect(drawn)) return;
   SendDraw(view, drawn);
   const std::vector<ControlRef> subviews = view->subviews;
   for (ControlRef subview : subviews)
@@ -181,8 +174,7 @@ void DrawTree(ControlRef view, const HIRect& area, const HIRect& clip)
 
 OSStatus ViewStandardBehaviour(ControlRef view, EventRef event)
 {
-  if (view->kind != ViewKind::EditText)
-    return eventNotHandledErr;
+  if (view->kind != ViewKind::EditText) return eventNotHandledErr;
   const EventClass eventClass = GetEventClass(event);
   const EventKind kind = GetEventKind(event);
   if (eventClass == kEventClassKeyboard && (kind == kEventRawKeyDown || kind == kEventRawKeyRepeat))
@@ -208,18 +200,16 @@ OSStatus ViewStandardBehaviour(ControlRef view, EventRef event)
 void EnsureRoot(WindowRef window)
 {
   if (!window->root)
-    window->root = macos::internal::MakeView(ViewKind::Root, window, CGRectMake(0, 0, window->Width(), window->Height()));
+    window->root =
+        macos::internal::MakeView(ViewKind::Root, window, CGRectMake(0, 0, window->Width(), window->Height()));
 }
 
 void SetFocus(WindowRef window, ControlRef view)
 {
-  if (window->focus == view)
-    return;
-  if (window->focus)
-    InvalidateView(window->focus);
+  if (window->focus == view) return;
+  if (window->focus) InvalidateView(window->focus);
   window->focus = view;
-  if (view)
-    InvalidateView(view);
+  if (view) InvalidateView(view);
 }
 
 }  // namespace
@@ -250,12 +240,10 @@ ControlRef MakeView(ViewKind kind, WindowRef window, const HIRect& frame)
   made->target = MakeEventTarget();
   made->target->standardBehaviour = [made](EventRef event) { return ViewStandardBehaviour(made, event); };
   made->target->next = [made]() -> EventTargetRef {
-    if (made->superview)
-      return made->superview->target.get();
+    if (made->superview) return made->superview->target.get();
     return made->window && IsWindow(made->window) ? made->window->target.get() : nullptr;
   };
-  if (kind == ViewKind::EditText)
-    made->edit = std::make_unique<EditTextState>();
+  if (kind == ViewKind::EditText) made->edit = std::make_unique<EditTextState>();
   OwnerList(made).push_back(std::move(view));
   return made;
 }
@@ -266,8 +254,7 @@ void AdoptView(ControlRef view, WindowRef window)
   CollectSubtree(view, &subtree);
   for (ControlRef member : subtree)
   {
-    if (member->window == window)
-      continue;
+    if (member->window == window) continue;
     auto& from = OwnerList(member);
     auto owned = std::find_if(from.begin(), from.end(),
                               [member](const std::unique_ptr<OpaqueControlRef>& v) { return v.get() == member; });
@@ -290,8 +277,7 @@ void DisposeViews(WindowRef window)
 void AddPaintArea(WindowRef window, const HIRect& area)
 {
   const HIRect clipped = IntersectRect(area, CGRectMake(0, 0, window->Width(), window->Height()));
-  if (EmptyRect(clipped))
-    return;
+  if (EmptyRect(clipped)) return;
   window->paintArea = window->needsPaint ? UnionRect(window->paintArea, clipped) : clipped;
   window->needsPaint = true;
 }
@@ -299,16 +285,13 @@ void AddPaintArea(WindowRef window, const HIRect& area)
 void PaintWindow(WindowRef window, const HIRect& area)
 {
   ++window->paintCount;
-  if (window->root)
-    DrawTree(window->root, area, CGRectMake(0, 0, window->Width(), window->Height()));
+  if (window->root) DrawTree(window->root, area, CGRectMake(0, 0, window->Width(), window->Height()));
 }
 
 HIRect UnionRect(const HIRect& a, const HIRect& b)
 {
-  if (EmptyRect(a))
-    return b;
-  if (EmptyRect(b))
-    return a;
+  if (EmptyRect(a)) return b;
+  if (EmptyRect(b)) return a;
   const CGFloat left = std::min(a.origin.x, b.origin.x);
   const CGFloat top = std::min(a.origin.y, b.origin.y);
   const CGFloat right = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
@@ -322,8 +305,7 @@ HIRect IntersectRect(const HIRect& a, const HIRect& b)
   const CGFloat top = std::max(a.origin.y, b.origin.y);
   const CGFloat right = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
   const CGFloat bottom = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
-  if (right <= left || bottom <= top)
-    return CGRectMake(0, 0, 0, 0);
+  if (right <= left || bottom <= top) return CGRectMake(0, 0, 0, 0);
   return CGRectMake(left, top, right - left, bottom - top);
 }
 
@@ -336,13 +318,11 @@ void PaintPendingWindows()
 {
   std::vector<WindowRef> pending;
   ForEachWindow([&pending](WindowRef window) {
-    if (window->needsPaint && window->visible)
-      pending.push_back(window);
+    if (window->needsPaint && window->visible) pending.push_back(window);
   });
   for (WindowRef window : pending)
   {
-    if (!IsWindow(window) || !window->needsPaint)
-      continue;
+    if (!IsWindow(window) || !window->needsPaint) continue;
     const HIRect area = window->paintArea;
     window->needsPaint = false;
     window->paintArea = HIRect{};
@@ -356,8 +336,7 @@ void PaintPendingWindows()
 OSStatus CreateRootControl(WindowRef window, ControlRef* root)
 {
   CheckUIThread("CreateRootControl");
-  if (!macos::internal::IsWindow(window) || !root)
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window) || !root) return errInvalidWindowRef;
   if (window->root)
   {
     *root = window->root;
@@ -371,8 +350,7 @@ OSStatus CreateRootControl(WindowRef window, ControlRef* root)
 OSStatus GetRootControl(WindowRef window, ControlRef* root)
 {
   CheckUIThread("GetRootControl");
-  if (!macos::internal::IsWindow(window) || !root)
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window) || !root) return errInvalidWindowRef;
   *root = window->root;
   return window->root ? noErr : errNoRootControl;
 }
@@ -380,9 +358,9 @@ OSStatus GetRootControl(WindowRef window, ControlRef* root)
 OSStatus CreateUserPaneControl(WindowRef window, const Rect* bounds, UInt32 features, ControlRef* control)
 {
   CheckUIThread("CreateUserPaneControl");
-  if (!bounds || !control || (window && !macos::internal::IsWindow(window)))
-    return paramErr;
-  const HIRect frame = CGRectMake(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
+  if (!bounds || !control || (window && !macos::internal::IsWindow(window))) return paramErr;
+  const HIRect frame =
+      CGRectMake(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
   ControlRef pane = macos::internal::MakeView(ViewKind::UserPane, window, frame);
   pane->features = features;
   if (window)
@@ -397,8 +375,7 @@ OSStatus CreateUserPaneControl(WindowRef window, const Rect* bounds, UInt32 feat
 void DisposeControl(ControlRef control)
 {
   CheckUIThread("DisposeControl");
-  if (!IsView(control) || control->kind == ViewKind::Root || control->kind == ViewKind::Content)
-    return;
+  if (!IsView(control) || control->kind == ViewKind::Root || control->kind == ViewKind::Content) return;
   HIViewRemoveFromSuperview(control);
   std::vector<ControlRef> subtree;
   CollectSubtree(control, &subtree);
@@ -429,16 +406,14 @@ EventTargetRef GetControlEventTarget(ControlRef control)
 
 OSStatus SetControlID(ControlRef control, const ControlID* id)
 {
-  if (!IsView(control) || !id)
-    return errUnknownControl;
+  if (!IsView(control) || !id) return errUnknownControl;
   control->id = *id;
   return noErr;
 }
 
 OSStatus GetControlID(ControlRef control, ControlID* id)
 {
-  if (!IsView(control) || !id)
-    return errUnknownControl;
+  if (!IsView(control) || !id) return errUnknownControl;
   *id = control->id;
   return noErr;
 }
@@ -452,16 +427,11 @@ HIViewRef HIViewGetRoot(WindowRef window)
 OSStatus HIViewAddSubview(HIViewRef parent, HIViewRef child)
 {
   CheckUIThread("HIViewAddSubview");
-  if (!IsView(parent) || !IsView(child))
-    return errUnknownControl;
-  if (child->kind == ViewKind::Root)
-    return errCantEmbedRoot;
-  if (IsAncestor(child, parent))
-    return errCantEmbedIntoSelf;
-  if (child->superview)
-    HIViewRemoveFromSuperview(child);
-  if (child->window != parent->window)
-    macos::internal::AdoptView(child, parent->window);
+  if (!IsView(parent) || !IsView(child)) return errUnknownControl;
+  if (child->kind == ViewKind::Root) return errCantEmbedRoot;
+  if (IsAncestor(child, parent)) return errCantEmbedIntoSelf;
+  if (child->superview) HIViewRemoveFromSuperview(child);
+  if (child->window != parent->window) macos::internal::AdoptView(child, parent->window);
   child->superview = parent;
   parent->subviews.push_back(child);
   InvalidateView(child);
@@ -471,14 +441,11 @@ OSStatus HIViewAddSubview(HIViewRef parent, HIViewRef child)
 OSStatus HIViewRemoveFromSuperview(HIViewRef view)
 {
   CheckUIThread("HIViewRemoveFromSuperview");
-  if (!IsView(view))
-    return errUnknownControl;
+  if (!IsView(view)) return errUnknownControl;
   ControlRef superview = view->superview;
-  if (!superview)
-    return noErr;
+  if (!superview) return noErr;
   InvalidateView(view);
-  if (view->window && view->window->focus && IsAncestor(view, view->window->focus))
-    view->window->focus = nullptr;
+  if (view->window && view->window->focus && IsAncestor(view, view->window->focus)) view->window->focus = nullptr;
   auto& siblings = superview->subviews;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), view), siblings.end());
   view->superview = nullptr;
@@ -497,8 +464,7 @@ HIViewRef HIViewGetFirstSubview(HIViewRef view)
 
 HIViewRef HIViewGetNextView(HIViewRef view)
 {
-  if (!IsView(view) || !view->superview)
-    return nullptr;
+  if (!IsView(view) || !view->superview) return nullptr;
   auto& siblings = view->superview->subviews;
   auto at = std::find(siblings.begin(), siblings.end(), view);
   return at != siblings.end() && at + 1 != siblings.end() ? *(at + 1) : nullptr;
@@ -507,20 +473,17 @@ HIViewRef HIViewGetNextView(HIViewRef view)
 OSStatus EmbedControl(ControlRef control, ControlRef container)
 {
   CheckUIThread("EmbedControl");
-  if (!IsView(container))
-    return errUnknownControl;
+  if (!IsView(container)) return errUnknownControl;
   if (container->kind == ViewKind::UserPane && (container->features & kControlSupportsEmbedding) == 0)
     return errControlIsNotEmbedder;
-  if (container->kind == ViewKind::EditText)
-    return errControlIsNotEmbedder;
+  if (container->kind == ViewKind::EditText) return errControlIsNotEmbedder;
   return HIViewAddSubview(container, control);
 }
 
 OSStatus HIViewFindByID(HIViewRef startView, HIViewID id, HIViewRef* outView)
 {
   CheckUIThread("HIViewFindByID");
-  if (!IsView(startView) || !outView)
-    return errUnknownControl;
+  if (!IsView(startView) || !outView) return errUnknownControl;
   std::vector<ControlRef> subtree;
   CollectSubtree(startView, &subtree);
   for (size_t i = 1; i < subtree.size(); ++i)
@@ -537,8 +500,7 @@ OSStatus HIViewFindByID(HIViewRef startView, HIViewID id, HIViewRef* outView)
 
 OSStatus SizeControl(ControlRef control, SInt16 width, SInt16 height)
 {
-  if (!IsView(control))
-    return errUnknownControl;
+  if (!IsView(control)) return errUnknownControl;
   HIRect frame = control->frame;
   frame.size = CGSizeMake(width, height);
   return HIViewSetFrame(control, &frame);
@@ -546,8 +508,7 @@ OSStatus SizeControl(ControlRef control, SInt16 width, SInt16 height)
 
 OSStatus MoveControl(ControlRef control, SInt16 h, SInt16 v)
 {
-  if (!IsView(control))
-    return errUnknownControl;
+  if (!IsView(control)) return errUnknownControl;
   HIRect frame = control->frame;
   frame.origin = CGPointMake(h, v);
   return HIViewSetFrame(control, &frame);
@@ -556,10 +517,8 @@ OSStatus MoveControl(ControlRef control, SInt16 h, SInt16 v)
 OSStatus HIViewSetFrame(HIViewRef view, const HIRect* frame)
 {
   CheckUIThread("HIViewSetFrame");
-  if (!IsView(view) || !frame)
-    return errUnknownControl;
-  if (frame->size.width < 0 || frame->size.height < 0)
-    return paramErr;
+  if (!IsView(view) || !frame) return errUnknownControl;
+  if (frame->size.width < 0 || frame->size.height < 0) return paramErr;
   InvalidateView(view);
   view->frame = *frame;
   InvalidateView(view);
@@ -568,24 +527,21 @@ OSStatus HIViewSetFrame(HIViewRef view, const HIRect* frame)
 
 OSStatus HIViewGetFrame(HIViewRef view, HIRect* frame)
 {
-  if (!IsView(view) || !frame)
-    return errUnknownControl;
+  if (!IsView(view) || !frame) return errUnknownControl;
   *frame = view->frame;
   return noErr;
 }
 
 OSStatus HIViewGetBounds(HIViewRef view, HIRect* bounds)
 {
-  if (!IsView(view) || !bounds)
-    return errUnknownControl;
+  if (!IsView(view) || !bounds) return errUnknownControl;
   *bounds = CGRectMake(0, 0, view->frame.size.width, view->frame.size.height);
   return noErr;
 }
 
 Rect* GetControlBounds(ControlRef control, Rect* bounds)
 {
-  if (!IsView(control) || !bounds)
-    return bounds;
+  if (!IsView(control) || !bounds) return bounds;
   *bounds = OutwardRect(control->frame);
   return bounds;
 }
@@ -596,8 +552,7 @@ namespace
 // The scale of the window a conversion concerns (1.0 without one).
 double ScaleOf(HICoordinateSpace space, void* object)
 {
-  if (space == kHICoordSpaceView && IsView(static_cast<ControlRef>(object)) &&
-      static_cast<ControlRef>(object)->window)
+  if (space == kHICoordSpaceView && IsView(static_cast<ControlRef>(object)) && static_cast<ControlRef>(object)->window)
     return static_cast<ControlRef>(object)->window->backingScale;
   if (space == kHICoordSpaceWindow && macos::internal::IsWindow(static_cast<WindowRef>(object)))
     return static_cast<WindowRef>(object)->backingScale;
@@ -611,13 +566,11 @@ bool OriginInGlobal(HICoordinateSpace space, void* object, HIPoint* origin)
   switch (space)
   {
   case kHICoordSpace72DPIGlobal:
-  case kHICoordSpaceScreenPixel:
-    return true;
+  case kHICoordSpaceScreenPixel: return true;
   case kHICoordSpaceWindow:
   {
     auto window = static_cast<WindowRef>(object);
-    if (!macos::internal::IsWindow(window))
-      return false;
+    if (!macos::internal::IsWindow(window)) return false;
     *origin = HIPoint{static_cast<CGFloat>(window->content.left),
                       static_cast<CGFloat>(window->content.top - window->titleBarHeight)};
     return true;
@@ -625,14 +578,12 @@ bool OriginInGlobal(HICoordinateSpace space, void* object, HIPoint* origin)
   case kHICoordSpaceView:
   {
     auto view = static_cast<ControlRef>(object);
-    if (!IsView(view) || !view->window)
-      return false;
+    if (!IsView(view) || !view->window) return false;
     const HIRect frame = FrameInContent(view);
     *origin = HIPoint{view->window->content.left + frame.origin.x, view->window->content.top + frame.origin.y};
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -646,23 +597,19 @@ void HIPointConvert(HIPoint* point, HICoordinateSpace sourceSpace, void* sourceO
   if (!point || !OriginInGlobal(sourceSpace, sourceObject, &from) || !OriginInGlobal(destSpace, destObject, &to))
     return;
   double scale = std::max(ScaleOf(sourceSpace, sourceObject), ScaleOf(destSpace, destObject));
-  if (scale <= 0)
-    scale = 1.0;
+  if (scale <= 0) scale = 1.0;
   HIPoint global = *point;
-  if (sourceSpace == kHICoordSpaceScreenPixel)
-    global = HIPoint{global.x / scale, global.y / scale};
+  if (sourceSpace == kHICoordSpaceScreenPixel) global = HIPoint{global.x / scale, global.y / scale};
   global = HIPoint{global.x + from.x, global.y + from.y};
   HIPoint result{global.x - to.x, global.y - to.y};
-  if (destSpace == kHICoordSpaceScreenPixel)
-    result = HIPoint{result.x * scale, result.y * scale};
+  if (destSpace == kHICoordSpaceScreenPixel) result = HIPoint{result.x * scale, result.y * scale};
   *point = result;
 }
 
 void HIRectConvert(HIRect* rect, HICoordinateSpace sourceSpace, void* sourceObject, HICoordinateSpace destSpace,
                    void* destObject)
 {
-  if (!rect)
-    return;
+  if (!rect) return;
   HIPoint corner = rect->origin;
   HIPoint far{rect->origin.x + rect->size.width, rect->origin.y + rect->size.height};
   HIPointConvert(&corner, sourceSpace, sourceObject, destSpace, destObject);
@@ -672,8 +619,7 @@ void HIRectConvert(HIRect* rect, HICoordinateSpace sourceSpace, void* sourceObje
 
 OSStatus HIViewConvertPoint(HIPoint* point, HIViewRef source, HIViewRef dest)
 {
-  if (!point || (source && !IsView(source)) || (dest && !IsView(dest)))
-    return errUnknownControl;
+  if (!point || (source && !IsView(source)) || (dest && !IsView(dest))) return errUnknownControl;
   const HIPoint from = source ? FrameInContent(source).origin : HIPoint{0, 0};
   const HIPoint to = dest ? FrameInContent(dest).origin : HIPoint{0, 0};
   *point = HIPoint{point->x + from.x - to.x, point->y + from.y - to.y};
@@ -682,16 +628,14 @@ OSStatus HIViewConvertPoint(HIPoint* point, HIViewRef source, HIViewRef dest)
 
 OSStatus HIViewConvertRect(HIRect* rect, HIViewRef source, HIViewRef dest)
 {
-  if (!rect)
-    return paramErr;
+  if (!rect) return paramErr;
   return HIViewConvertPoint(&rect->origin, source, dest);
 }
 
 OSStatus HIViewSetVisible(HIViewRef view, Boolean visible)
 {
   CheckUIThread("HIViewSetVisible");
-  if (!IsView(view))
-    return errUnknownControl;
+  if (!IsView(view)) return errUnknownControl;
   if (view->visible != (visible != 0))
   {
     InvalidateView(view);
@@ -718,22 +662,19 @@ Boolean IsControlVisible(ControlRef control)
 OSStatus HIViewSetNeedsDisplayInRect(HIViewRef view, const HIRect* rect, Boolean needsDisplay)
 {
   CheckUIThread("HIViewSetNeedsDisplayInRect");
-  if (!IsView(view) || !rect)
-    return errUnknownControl;
-  if (!needsDisplay || !view->window)
-    return noErr;
+  if (!IsView(view) || !rect) return errUnknownControl;
+  if (!needsDisplay || !view->window) return noErr;
   const HIRect frame = FrameInContent(view);
   const HIRect bounded = macos::internal::IntersectRect(*rect, CGRectMake(0, 0, frame.size.width, frame.size.height));
-  macos::internal::AddPaintArea(view->window, CGRectMake(bounded.origin.x + frame.origin.x,
-                                                         bounded.origin.y + frame.origin.y, bounded.size.width,
-                                                         bounded.size.height));
+  macos::internal::AddPaintArea(
+      view->window, CGRectMake(bounded.origin.x + frame.origin.x, bounded.origin.y + frame.origin.y, bounded.size.width,
+                               bounded.size.height));
   return noErr;
 }
 
 OSStatus HIViewSetNeedsDisplay(HIViewRef view, Boolean needsDisplay)
 {
-  if (!IsView(view))
-    return errUnknownControl;
+  if (!IsView(view)) return errUnknownControl;
   const HIRect bounds = CGRectMake(0, 0, view->frame.size.width, view->frame.size.height);
   return HIViewSetNeedsDisplayInRect(view, &bounds, needsDisplay);
 }
@@ -741,15 +682,14 @@ OSStatus HIViewSetNeedsDisplay(HIViewRef view, Boolean needsDisplay)
 void UpdateControls(WindowRef window, RgnHandle updateRegion)
 {
   CheckUIThread("UpdateControls");
-  if (!macos::internal::IsWindow(window))
-    return;
+  if (!macos::internal::IsWindow(window)) return;
   HIRect area = CGRectMake(0, 0, window->Width(), window->Height());
   if (updateRegion)
   {
     Rect bounds;
     GetRegionBounds(updateRegion, &bounds);
-    area = macos::internal::IntersectRect(area, CGRectMake(bounds.left, bounds.top, bounds.right - bounds.left,
-                                                           bounds.bottom - bounds.top));
+    area = macos::internal::IntersectRect(
+        area, CGRectMake(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
   }
   macos::internal::PaintWindow(window, area);
 }
@@ -764,12 +704,10 @@ void DrawOneControl(ControlRef control)
 OSStatus HIViewGetViewForMouseEvent(HIViewRef view, EventRef event, HIViewRef* outView)
 {
   CheckUIThread("HIViewGetViewForMouseEvent");
-  if (!IsView(view) || !event || !outView || !view->window)
-    return errUnknownControl;
+  if (!IsView(view) || !event || !outView || !view->window) return errUnknownControl;
   bool found = false;
   const HIPoint where = ContentPointOfEvent(view->window, event, &found);
-  if (!found)
-    return eventParameterNotFoundErr;
+  if (!found) return eventParameterNotFoundErr;
   const HIRect frame = FrameInContent(view);
   *outView = VisibleInTree(view) ? Hit(view, HIPoint{where.x - frame.origin.x, where.y - frame.origin.y}) : nullptr;
   return *outView ? noErr : errUnknownControl;
@@ -777,15 +715,13 @@ OSStatus HIViewGetViewForMouseEvent(HIViewRef view, EventRef event, HIViewRef* o
 
 OSStatus HIViewGetSubviewHit(HIViewRef view, const HIPoint* point, Boolean deep, HIViewRef* outView)
 {
-  if (!IsView(view) || !point || !outView)
-    return errUnknownControl;
+  if (!IsView(view) || !point || !outView) return errUnknownControl;
   *outView = nullptr;
   for (auto subview = view->subviews.rbegin(); subview != view->subviews.rend() && !*outView; ++subview)
   {
     const HIPoint inner{point->x - (*subview)->frame.origin.x, point->y - (*subview)->frame.origin.y};
     ControlRef hit = Hit(*subview, inner);
-    if (hit)
-      *outView = deep ? hit : *subview;
+    if (hit) *outView = deep ? hit : *subview;
   }
   return noErr;
 }
@@ -793,20 +729,18 @@ OSStatus HIViewGetSubviewHit(HIViewRef view, const HIPoint* point, Boolean deep,
 OSStatus HIViewAdvanceFocus(HIViewRef rootForFocus, EventModifiers modifiers)
 {
   CheckUIThread("HIViewAdvanceFocus");
-  if (!IsView(rootForFocus) || !rootForFocus->window)
-    return errUnknownControl;
+  if (!IsView(rootForFocus) || !rootForFocus->window) return errUnknownControl;
   WindowRef window = rootForFocus->window;
   std::vector<ControlRef> candidates;
   CollectSubtree(rootForFocus, &candidates);
-  candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                  [](ControlRef v) { return !Focusable(v) || !Shown(v); }),
-                   candidates.end());
-  if (candidates.empty())
-    return errControlDoesntSupportFocus;
-  if ((modifiers & shiftKey) != 0)
-    std::reverse(candidates.begin(), candidates.end());
+  candidates.erase(
+      std::remove_if(candidates.begin(), candidates.end(), [](ControlRef v) { return !Focusable(v) || !Shown(v); }),
+      candidates.end());
+  if (candidates.empty()) return errControlDoesntSupportFocus;
+  if ((modifiers & shiftKey) != 0) std::reverse(candidates.begin(), candidates.end());
   auto current = std::find(candidates.begin(), candidates.end(), window->focus);
-  ControlRef next = current == candidates.end() || current + 1 == candidates.end() ? candidates.front() : *(current + 1);
+  ControlRef next =
+      current == candidates.end() || current + 1 == candidates.end() ? candidates.front() : *(current + 1);
   SetFocus(window, next);
   return noErr;
 }
@@ -814,27 +748,22 @@ OSStatus HIViewAdvanceFocus(HIViewRef rootForFocus, EventModifiers modifiers)
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlFocusPart part)
 {
   CheckUIThread("SetKeyboardFocus");
-  if (!macos::internal::IsWindow(window))
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window)) return errInvalidWindowRef;
   if (part == kControlFocusNoPart || !control)
   {
     SetFocus(window, nullptr);
     return noErr;
   }
-  if (!IsView(control) || control->window != window)
-    return errUnknownControl;
-  if (!Focusable(control))
-    return errControlDoesntSupportFocus;
-  if (!Shown(control))
-    return errControlHiddenOrDisabled;
+  if (!IsView(control) || control->window != window) return errUnknownControl;
+  if (!Focusable(control)) return errControlDoesntSupportFocus;
+  if (!Shown(control)) return errControlHiddenOrDisabled;
   SetFocus(window, control);
   return noErr;
 }
 
 OSStatus GetKeyboardFocus(WindowRef window, ControlRef* control)
 {
-  if (!macos::internal::IsWindow(window) || !control)
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window) || !control) return errInvalidWindowRef;
   *control = window->focus;
   return noErr;
 }

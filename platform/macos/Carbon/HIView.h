@@ -58,12 +58,12 @@ enum : UInt32
 // Control data tags.
 enum : ResType
 {
-  kControlEditTextCFStringTag = MacFourCC("cfst"),   // CFStringRef; Get gives a new reference
-  kControlEditTextSelectionTag = MacFourCC("sele"),  // ControlEditTextSelectionRec
-  kControlEditTextTextTag = MacFourCC("text"),       // bytes in Mac Roman, no terminator
-  kControlEditTextSingleLineTag = MacFourCC("sglc"), // Boolean
-  kControlEditTextPasswordTag = MacFourCC("pass"),   // CFStringRef of a password field
-  kControlFontStyleTag = MacFourCC("font")           // ControlFontStyleRec
+  kControlEditTextCFStringTag = MacFourCC("cfst"),    // CFStringRef; Get gives a new reference
+  kControlEditTextSelectionTag = MacFourCC("sele"),   // ControlEditTextSelectionRec
+  kControlEditTextTextTag = MacFourCC("text"),        // bytes in Mac Roman, no terminator
+  kControlEditTextSingleLineTag = MacFourCC("sglc"),  // Boolean
+  kControlEditTextPasswordTag = MacFourCC("pass"),    // CFStringRef of a password field
+  kControlFontStyleTag = MacFourCC("font")            // ControlFontStyleRec
 };
 
 struct ControlEditTextSelectionRec

@@ -19,8 +19,7 @@ bool IsStringContent(HMContentType type)
 OSStatus HMDisplayTag(const HMHelpContentRec* content)
 {
   CheckUIThread("HMDisplayTag");
-  if (!content)
-    return paramErr;
+  if (!content) return paramErr;
   macos::internal::Records& records = macos::internal::GetRecords();
   macos::ScriptedUser::HelpTagRecord tag;
   tag.version = content->version;

@@ -30,8 +30,7 @@ WindowRef& UserFocusWindow()
 // A mouse-down that nobody took focuses the edit-text field under it.
 OSStatus WindowStandardBehaviour(WindowRef window, EventRef event)
 {
-  if (GetEventClass(event) != kEventClassMouse || GetEventKind(event) != kEventMouseDown)
-    return eventNotHandledErr;
+  if (GetEventClass(event) != kEventClassMouse || GetEventKind(event) != kEventMouseDown) return eventNotHandledErr;
   HIViewRef hit = nullptr;
   if (!window->root || HIViewGetViewForMouseEvent(window->root, event, &hit) != noErr || !hit ||
       hit->kind != macos::internal::ViewKind::EditText)
@@ -82,8 +81,7 @@ bool IsWindow(WindowRef window)
 
 void ForEachWindow(const std::function<void(WindowRef)>& visit)
 {
-  for (auto& window : Windows())
-    visit(window.get());
+  for (auto& window : Windows()) visit(window.get());
 }
 
 void ResetPixels(WindowRef window)
@@ -96,11 +94,9 @@ void ResetPixels(WindowRef window)
 
 void RouteQueuedEvent(EventRef event, WindowRef window)
 {
-  if (window && !IsWindow(window))
-    return;
+  if (window && !IsWindow(window)) return;
   EventTargetRef target = window ? window->target.get() : GetApplicationEventTarget();
-  if (window && GetEventClass(event) == kEventClassKeyboard && window->focus)
-    target = window->focus->target.get();
+  if (window && GetEventClass(event) == kEventClassKeyboard && window->focus) target = window->focus->target.get();
   DispatchEvent(event, target);
 }
 
@@ -109,16 +105,14 @@ void RouteQueuedEvent(EventRef event, WindowRef window)
 WindowRef CreateHostWindow(const WindowSpec& spec)
 {
   CheckUIThread("CreateHostWindow");
-  if (spec.width < 0 || spec.height < 0 || !(spec.backingScale > 0))
-    return nullptr;
+  if (spec.width < 0 || spec.height < 0 || !(spec.backingScale > 0)) return nullptr;
   return MakeWindow(spec);
 }
 
 void SetWindowBackingScale(WindowRef window, double scale)
 {
   CheckUIThread("SetWindowBackingScale");
-  if (!internal::IsWindow(window) || !(scale > 0))
-    return;
+  if (!internal::IsWindow(window) || !(scale > 0)) return;
   window->backingScale = scale;
   internal::ResetPixels(window);
 }
@@ -131,8 +125,7 @@ double GetWindowBackingScale(WindowRef window)
 void InvalidateWindow(WindowRef window)
 {
   CheckUIThread("InvalidateWindow");
-  if (internal::IsWindow(window))
-    internal::AddPaintArea(window, CGRectMake(0, 0, window->Width(), window->Height()));
+  if (internal::IsWindow(window)) internal::AddPaintArea(window, CGRectMake(0, 0, window->Width(), window->Height()));
 }
 
 long PaintCount(WindowRef window)
@@ -149,8 +142,7 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
   if (!contentBounds || !window || contentBounds->right < contentBounds->left ||
       contentBounds->bottom < contentBounds->top)
     return paramErr;
-  if (windowClass != kDocumentWindowClass)
-    return errUnrecognizedWindowClass;
+  if (windowClass != kDocumentWindowClass) return errUnrecognizedWindowClass;
   macos::WindowSpec spec;
   spec.left = contentBounds->left;
   spec.top = contentBounds->top;
@@ -166,11 +158,9 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
 void DisposeWindow(WindowRef window)
 {
   CheckUIThread("DisposeWindow");
-  if (!macos::internal::IsWindow(window))
-    return;
+  if (!macos::internal::IsWindow(window)) return;
   macos::internal::DropQueuedEvents(window);
-  if (UserFocusWindow() == window)
-    UserFocusWindow() = kUserFocusAuto;
+  if (UserFocusWindow() == window) UserFocusWindow() = kUserFocusAuto;
   macos::internal::DisposeViews(window);
   auto& windows = Windows();
   windows.erase(std::remove_if(windows.begin(), windows.end(),
@@ -181,8 +171,7 @@ void DisposeWindow(WindowRef window)
 OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* attributes)
 {
   CheckUIThread("GetWindowAttributes");
-  if (!macos::internal::IsWindow(window) || !attributes)
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window) || !attributes) return errInvalidWindowRef;
   *attributes = window->attributes;
   return noErr;
 }
@@ -190,23 +179,15 @@ OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* attributes)
 OSStatus GetWindowBounds(WindowRef window, WindowRegionCode region, Rect* bounds)
 {
   CheckUIThread("GetWindowBounds");
-  if (!macos::internal::IsWindow(window) || !bounds)
-    return errInvalidWindowRef;
+  if (!macos::internal::IsWindow(window) || !bounds) return errInvalidWindowRef;
   const Rect& content = window->content;
   const auto titleTop = static_cast<SInt16>(content.top - window->titleBarHeight);
   switch (region)
   {
-  case kWindowContentRgn:
-    *bounds = content;
-    return noErr;
-  case kWindowStructureRgn:
-    *bounds = Rect{titleTop, content.left, content.bottom, content.right};
-    return noErr;
-  case kWindowTitleBarRgn:
-    *bounds = Rect{titleTop, content.left, content.top, content.right};
-    return noErr;
-  default:
-    return paramErr;
+  case kWindowContentRgn: *bounds = content; return noErr;
+  case kWindowStructureRgn: *bounds = Rect{titleTop, content.left, content.bottom, content.right}; return noErr;
+  case kWindowTitleBarRgn: *bounds = Rect{titleTop, content.left, content.top, content.right}; return noErr;
+  default: return paramErr;
   }
 }
 
@@ -220,17 +201,15 @@ OSStatus SetWindowBounds(WindowRef window, WindowRegionCode region, const Rect* 
     content.top = static_cast<SInt16>(bounds->top + window->titleBarHeight);
   else if (region != kWindowContentRgn)
     return paramErr;
-  if (content.bottom < content.top)
-    return paramErr;
-  const bool resized = content.right - content.left != window->Width() || content.bottom - content.top != window->Height();
+  if (content.bottom < content.top) return paramErr;
+  const bool resized =
+      content.right - content.left != window->Width() || content.bottom - content.top != window->Height();
   window->content = content;
   if (resized)
   {
     const HIRect whole = CGRectMake(0, 0, window->Width(), window->Height());
-    if (window->root)
-      HIViewSetFrame(window->root, &whole);
-    if (window->contentView)
-      HIViewSetFrame(window->contentView, &whole);
+    if (window->root) HIViewSetFrame(window->root, &whole);
+    if (window->contentView) HIViewSetFrame(window->contentView, &whole);
     macos::internal::ResetPixels(window);
     macos::internal::AddPaintArea(window, whole);
   }
@@ -241,8 +220,7 @@ OSStatus GetWindowRegion(WindowRef window, WindowRegionCode region, RgnHandle ou
 {
   Rect bounds;
   const OSStatus status = GetWindowBounds(window, region, &bounds);
-  if (status == noErr && outline)
-    RectRgn(outline, &bounds);
+  if (status == noErr && outline) RectRgn(outline, &bounds);
   return outline ? status : paramErr;
 }
 
@@ -260,14 +238,12 @@ EventTargetRef GetWindowEventTarget(WindowRef window)
 
 void ShowWindow(WindowRef window)
 {
-  if (macos::internal::IsWindow(window))
-    window->visible = true;
+  if (macos::internal::IsWindow(window)) window->visible = true;
 }
 
 void HideWindow(WindowRef window)
 {
-  if (macos::internal::IsWindow(window))
-    window->visible = false;
+  if (macos::internal::IsWindow(window)) window->visible = false;
 }
 
 Boolean IsWindowVisible(WindowRef window)
@@ -279,8 +255,7 @@ OSStatus SetUserFocusWindow(WindowRef window)
 {
   CheckUIThread("SetUserFocusWindow");
   ++macos::internal::GetRecords().userFocusCalls;
-  if (window != kUserFocusAuto && window && !macos::internal::IsWindow(window))
-    return errInvalidWindowRef;
+  if (window != kUserFocusAuto && window && !macos::internal::IsWindow(window)) return errInvalidWindowRef;
   UserFocusWindow() = window;
   return noErr;
 }

@@ -14,7 +14,7 @@ namespace
 {
 
 constexpr MenuItemAttributes kUnchoosable =
-  kMenuItemAttrDisabled | kMenuItemAttrSeparator | kMenuItemAttrSectionHeader | kMenuItemAttrHidden;
+    kMenuItemAttrDisabled | kMenuItemAttrSeparator | kMenuItemAttrSectionHeader | kMenuItemAttrHidden;
 constexpr int kItemNumberBits = 16;
 
 std::set<MenuRef>& LiveMenus()
@@ -32,8 +32,7 @@ std::vector<MenuRef>& MenuList()
 
 OpaqueMenuRef::Item* ItemOf(MenuRef menu, MenuItemIndex item)
 {
-  if (!IsMenu(menu) || item == 0 || item > menu->items.size())
-    return nullptr;
+  if (!IsMenu(menu) || item == 0 || item > menu->items.size()) return nullptr;
   return &menu->items[item - 1];
 }
 
@@ -59,8 +58,7 @@ macos::ScriptedUser::ShownMenu Snapshot(MenuRef menu, int depth)
     shownItem.attributes = item.attributes;
     shownItem.checked = item.checked;
     shownItem.command = item.command;
-    if (item.submenu && depth < kDeepestSubmenu)
-      shownItem.submenu.push_back(Snapshot(item.submenu, depth + 1));
+    if (item.submenu && depth < kDeepestSubmenu) shownItem.submenu.push_back(Snapshot(item.submenu, depth + 1));
     shown.items.push_back(std::move(shownItem));
   }
   return shown;
@@ -72,12 +70,10 @@ SInt32 Follow(MenuRef menu, const std::vector<MenuItemIndex>& path)
   for (size_t step = 0; step < path.size(); ++step)
   {
     const OpaqueMenuRef::Item* item = ItemOf(menu, path[step]);
-    if (!item || (item->attributes & kUnchoosable) != 0)
-      return 0;
+    if (!item || (item->attributes & kUnchoosable) != 0) return 0;
     if (step + 1 == path.size())
       return static_cast<SInt32>(static_cast<UInt32>(static_cast<UInt16>(menu->id)) << kItemNumberBits | path[step]);
-    if (!item->submenu)
-      return 0;
+    if (!item->submenu) return 0;
     menu = item->submenu;
   }
   return 0;
@@ -97,8 +93,7 @@ OpaqueMenuRef::~OpaqueMenuRef()
   auto& list = MenuList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   for (Item& item : items)
-    if (item.submenu)
-      item.submenu->Release();
+    if (item.submenu) item.submenu->Release();
 }
 
 namespace macos
@@ -121,8 +116,7 @@ SInt16 UniqueID(ResType)
   for (SInt16 id = 1; id < kHighestID; ++id)
   {
     const bool taken = std::any_of(LiveMenus().begin(), LiveMenus().end(), [id](MenuRef m) { return m->id == id; });
-    if (!taken)
-      return id;
+    if (!taken) return id;
   }
   return kHighestID;
 }
@@ -130,23 +124,20 @@ SInt16 UniqueID(ResType)
 OSStatus CreateNewMenu(MenuID id, MenuAttributes attributes, MenuRef* menu)
 {
   CheckUIThread("CreateNewMenu");
-  if (!menu)
-    return paramErr;
+  if (!menu) return paramErr;
   *menu = new OpaqueMenuRef(id, attributes);
   return noErr;
 }
 
 MenuRef RetainMenu(MenuRef menu)
 {
-  if (IsMenu(menu))
-    menu->Retain();
+  if (IsMenu(menu)) menu->Retain();
   return menu;
 }
 
 void ReleaseMenu(MenuRef menu)
 {
-  if (IsMenu(menu))
-    menu->Release();
+  if (IsMenu(menu)) menu->Release();
 }
 
 void DisposeMenu(MenuRef menu)
@@ -166,8 +157,7 @@ MenuAttributes GetMenuAttributes(MenuRef menu)
 
 OSStatus ChangeMenuAttributes(MenuRef menu, MenuAttributes setThese, MenuAttributes clearThese)
 {
-  if (!IsMenu(menu))
-    return menuNotFoundErr;
+  if (!IsMenu(menu)) return menuNotFoundErr;
   menu->attributes = (menu->attributes | setThese) & ~clearThese;
   return noErr;
 }
@@ -181,11 +171,9 @@ OSStatus AppendMenuItemTextWithCFString(MenuRef menu, CFStringRef text, MenuItem
                                         MenuCommand command, MenuItemIndex* outNewItem)
 {
   CheckUIThread("AppendMenuItemTextWithCFString");
-  if (!IsMenu(menu))
-    return menuNotFoundErr;
+  if (!IsMenu(menu)) return menuNotFoundErr;
   menu->items.push_back(MakeItem(text, attributes, command));
-  if (outNewItem)
-    *outNewItem = static_cast<MenuItemIndex>(menu->items.size());
+  if (outNewItem) *outNewItem = static_cast<MenuItemIndex>(menu->items.size());
   return noErr;
 }
 
@@ -193,8 +181,7 @@ OSStatus InsertMenuItemTextWithCFString(MenuRef menu, CFStringRef text, MenuItem
                                         MenuItemAttributes attributes, MenuCommand command)
 {
   CheckUIThread("InsertMenuItemTextWithCFString");
-  if (!IsMenu(menu))
-    return menuNotFoundErr;
+  if (!IsMenu(menu)) return menuNotFoundErr;
   const size_t at = std::min<size_t>(afterItem, menu->items.size());
   menu->items.insert(menu->items.begin() + static_cast<long>(at), MakeItem(text, attributes, command));
   return noErr;
@@ -202,13 +189,11 @@ OSStatus InsertMenuItemTextWithCFString(MenuRef menu, CFStringRef text, MenuItem
 
 OSStatus DeleteMenuItems(MenuRef menu, MenuItemIndex firstItem, ItemCount numItems)
 {
-  if (!IsMenu(menu) || firstItem == 0 || firstItem > menu->items.size())
-    return menuItemNotFoundErr;
+  if (!IsMenu(menu) || firstItem == 0 || firstItem > menu->items.size()) return menuItemNotFoundErr;
   const size_t first = firstItem - 1u;
   const size_t last = std::min<size_t>(menu->items.size(), first + numItems);
   for (size_t i = first; i < last; ++i)
-    if (menu->items[i].submenu)
-      menu->items[i].submenu->Release();
+    if (menu->items[i].submenu) menu->items[i].submenu->Release();
   menu->items.erase(menu->items.begin() + static_cast<long>(first), menu->items.begin() + static_cast<long>(last));
   return noErr;
 }
@@ -216,8 +201,7 @@ OSStatus DeleteMenuItems(MenuRef menu, MenuItemIndex firstItem, ItemCount numIte
 OSStatus CopyMenuItemTextAsCFString(MenuRef menu, MenuItemIndex item, CFStringRef* text)
 {
   const OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found || !text)
-    return menuItemNotFoundErr;
+  if (!found || !text) return menuItemNotFoundErr;
   *text = macos::internal::MakeString(found->text);
   return noErr;
 }
@@ -227,8 +211,7 @@ OSStatus ChangeMenuItemAttributes(MenuRef menu, MenuItemIndex item, MenuItemAttr
 {
   CheckUIThread("ChangeMenuItemAttributes");
   OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found)
-    return menuItemNotFoundErr;
+  if (!found) return menuItemNotFoundErr;
   found->attributes = (found->attributes | setThese) & ~clearThese;
   return noErr;
 }
@@ -236,8 +219,7 @@ OSStatus ChangeMenuItemAttributes(MenuRef menu, MenuItemIndex item, MenuItemAttr
 OSStatus GetMenuItemAttributes(MenuRef menu, MenuItemIndex item, MenuItemAttributes* attributes)
 {
   const OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found || !attributes)
-    return menuItemNotFoundErr;
+  if (!found || !attributes) return menuItemNotFoundErr;
   *attributes = found->attributes;
   return noErr;
 }
@@ -245,8 +227,7 @@ OSStatus GetMenuItemAttributes(MenuRef menu, MenuItemIndex item, MenuItemAttribu
 OSStatus GetMenuItemCommandID(MenuRef menu, MenuItemIndex item, MenuCommand* command)
 {
   const OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found || !command)
-    return menuItemNotFoundErr;
+  if (!found || !command) return menuItemNotFoundErr;
   *command = found->command;
   return noErr;
 }
@@ -254,8 +235,7 @@ OSStatus GetMenuItemCommandID(MenuRef menu, MenuItemIndex item, MenuCommand* com
 void CheckMenuItem(MenuRef menu, MenuItemIndex item, Boolean checked)
 {
   CheckUIThread("CheckMenuItem");
-  if (OpaqueMenuRef::Item* found = ItemOf(menu, item))
-    found->checked = checked != 0;
+  if (OpaqueMenuRef::Item* found = ItemOf(menu, item)) found->checked = checked != 0;
 }
 
 Boolean IsMenuItemChecked(MenuRef menu, MenuItemIndex item)
@@ -268,13 +248,10 @@ OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef h
 {
   CheckUIThread("SetMenuItemHierarchicalMenu");
   OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found || (hierMenu && !IsMenu(hierMenu)))
-    return menuItemNotFoundErr;
-  if (hierMenu == menu)
-    return paramErr;
+  if (!found || (hierMenu && !IsMenu(hierMenu))) return menuItemNotFoundErr;
+  if (hierMenu == menu) return paramErr;
   RetainMenu(hierMenu);
-  if (found->submenu)
-    found->submenu->Release();
+  if (found->submenu) found->submenu->Release();
   found->submenu = hierMenu;
   return noErr;
 }
@@ -282,8 +259,7 @@ OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef h
 OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* hierMenu)
 {
   const OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found || !hierMenu)
-    return menuItemNotFoundErr;
+  if (!found || !hierMenu) return menuItemNotFoundErr;
   *hierMenu = found->submenu;
   return noErr;
 }
@@ -297,8 +273,7 @@ OSStatus SetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon refCon)
     return noErr;
   }
   OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found)
-    return menuItemNotFoundErr;
+  if (!found) return menuItemNotFoundErr;
   found->refCon = refCon;
   return noErr;
 }
@@ -306,16 +281,14 @@ OSStatus SetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon refCon)
 OSStatus GetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon* refCon)
 {
   CheckUIThread("GetMenuItemRefCon");
-  if (!refCon)
-    return paramErr;
+  if (!refCon) return paramErr;
   if (IsMenu(menu) && item == 0)
   {
     *refCon = menu->refCon;
     return noErr;
   }
   const OpaqueMenuRef::Item* found = ItemOf(menu, item);
-  if (!found)
-    return menuItemNotFoundErr;
+  if (!found) return menuItemNotFoundErr;
   *refCon = found->refCon;
   return noErr;
 }
@@ -323,11 +296,9 @@ OSStatus GetMenuItemRefCon(MenuRef menu, MenuItemIndex item, URefCon* refCon)
 void InsertMenu(MenuRef menu, MenuID)
 {
   CheckUIThread("InsertMenu");
-  if (!IsMenu(menu))
-    return;
+  if (!IsMenu(menu)) return;
   auto& list = MenuList();
-  if (std::find(list.begin(), list.end(), menu) == list.end())
-    list.push_back(menu);
+  if (std::find(list.begin(), list.end(), menu) == list.end()) list.push_back(menu);
 }
 
 void DeleteMenu(MenuID id)
@@ -341,16 +312,14 @@ MenuRef GetMenuHandle(MenuID id)
 {
   CheckUIThread("GetMenuHandle");
   for (MenuRef menu : MenuList())
-    if (menu->id == id)
-      return menu;
+    if (menu->id == id) return menu;
   return nullptr;
 }
 
 SInt32 PopUpMenuSelect(MenuRef menu, SInt16 top, SInt16 left, MenuItemIndex popUpItem)
 {
   CheckUIThread("PopUpMenuSelect");
-  if (!IsMenu(menu))
-    return 0;
+  if (!IsMenu(menu)) return 0;
   macos::internal::Records& records = macos::internal::GetRecords();
   macos::ScriptedUser::PopUpRecord record;
   record.menu = Snapshot(menu, 0);

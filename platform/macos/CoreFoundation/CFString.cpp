@@ -21,8 +21,7 @@ const __CFString* Text(CFStringRef string)
 CFStringRef MakeFromBytes(const char* bytes, size_t length, CFStringEncoding encoding)
 {
   std::u16string text;
-  if (!bytes || !DecodeText(bytes, length, encoding, &text))
-    return nullptr;
+  if (!bytes || !DecodeText(bytes, length, encoding, &text)) return nullptr;
   return new __CFString(std::move(text));
 }
 
@@ -60,16 +59,14 @@ CFStringRef CFStringCreateWithCStringNoCopy(CFAllocatorRef, const char* text, CF
   // The text is immutable, so a copy behaves as the caller's bytes would; bytes handed over
   // are freed at once, since the copy no longer needs them.
   CFStringRef string = text ? MakeFromBytes(text, std::strlen(text), encoding) : nullptr;
-  if (text && contentsDeallocator != kCFAllocatorNull)
-    std::free(const_cast<char*>(text));
+  if (text && contentsDeallocator != kCFAllocatorNull) std::free(const_cast<char*>(text));
   return string;
 }
 
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex length, CFStringEncoding encoding,
                                     Boolean)
 {
-  if (length < 0)
-    return nullptr;
+  if (length < 0) return nullptr;
   return MakeFromBytes(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length), encoding);
 }
 
@@ -91,8 +88,7 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
 
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding)
 {
-  if (!string || !buffer || bufferSize <= 0)
-    return false;
+  if (!string || !buffer || bufferSize <= 0) return false;
   std::string bytes;
   const bool encoded = EncodeText(Text(string)->text, encoding, &bytes);
   if (!encoded || static_cast<CFIndex>(bytes.size()) >= bufferSize)
@@ -106,8 +102,7 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
 
 UInt16 CFStringGetCharacterAtIndex(CFStringRef string, CFIndex index)
 {
-  if (!string || index < 0 || index >= CFStringGetLength(string))
-    return 0;
+  if (!string || index < 0 || index >= CFStringGetLength(string)) return 0;
   return Text(string)->text[static_cast<size_t>(index)];
 }
 
@@ -118,8 +113,7 @@ CFStringRef __CFStringMakeConstantString(const char* text)
   static auto* constants = new std::map<std::string, CFStringRef>();
   std::lock_guard<std::mutex> lock(*mutex);
   auto found = constants->find(text);
-  if (found != constants->end())
-    return found->second;
+  if (found != constants->end()) return found->second;
   CFStringRef string = macos::internal::MakeString(text);
   macos::internal::ToObject(string)->MakeImmortal();
   constants->emplace(text, string);

@@ -11,9 +11,9 @@ constexpr const char* kDefaultButtonTitle = "OK";
 }  // namespace
 
 SInt32 CFUserNotificationDisplayAlert(CFTimeInterval timeout, CFOptionFlags flags, CFURLRef, CFURLRef, CFURLRef,
-                                      CFStringRef alertHeader, CFStringRef alertMessage,
-                                      CFStringRef defaultButtonTitle, CFStringRef alternateButtonTitle,
-                                      CFStringRef otherButtonTitle, CFOptionFlags* responseFlags)
+                                      CFStringRef alertHeader, CFStringRef alertMessage, CFStringRef defaultButtonTitle,
+                                      CFStringRef alternateButtonTitle, CFStringRef otherButtonTitle,
+                                      CFOptionFlags* responseFlags)
 {
   using macos::internal::StringUTF8;
   macos::internal::Records& records = macos::internal::GetRecords();
@@ -34,7 +34,6 @@ SInt32 CFUserNotificationDisplayAlert(CFTimeInterval timeout, CFOptionFlags flag
     records.alertAnswers.pop_front();
   }
   records.alerts.push_back(alert);
-  if (responseFlags)
-    *responseFlags = alert.response;
+  if (responseFlags) *responseFlags = alert.response;
   return 0;
 }

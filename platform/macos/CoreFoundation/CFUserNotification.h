@@ -22,8 +22,7 @@ enum : CFOptionFlags
 
 // Null button titles: the default button gets the system's title ("OK"), the alternate and
 // other buttons are left out. The result is 0, or kCFUserNotificationFailure.
-SInt32 CFUserNotificationDisplayAlert(CFTimeInterval timeout, CFOptionFlags flags, CFURLRef iconURL,
-                                      CFURLRef soundURL, CFURLRef localizationURL, CFStringRef alertHeader,
-                                      CFStringRef alertMessage, CFStringRef defaultButtonTitle,
-                                      CFStringRef alternateButtonTitle, CFStringRef otherButtonTitle,
-                                      CFOptionFlags* responseFlags);
+SInt32 CFUserNotificationDisplayAlert(CFTimeInterval timeout, CFOptionFlags flags, CFURLRef iconURL, CFURLRef soundURL,
+                                      CFURLRef localizationURL, CFStringRef alertHeader, CFStringRef alertMessage,
+                                      CFStringRef defaultButtonTitle, CFStringRef alternateButtonTitle,
+                                      CFStringRef otherButtonTitle, CFOptionFlags* responseFlags);

@@ -21,8 +21,7 @@ constexpr CGFloat kDeviceLimit = 1 << 24;
 bool Invert(const CGAffineTransform& t, CGAffineTransform* inverse)
 {
   const CGFloat determinant = t.a * t.d - t.b * t.c;
-  if (determinant == 0 || !std::isfinite(determinant))
-    return false;
+  if (determinant == 0 || !std::isfinite(determinant)) return false;
   inverse->a = t.d / determinant;
   inverse->b = -t.b / determinant;
   inverse->c = -t.c / determinant;
@@ -52,10 +51,10 @@ DeviceRect DeviceBounds(CGContextRef context, const CGRect& rect)
 {
   const CGAffineTransform& ctm = context->state.ctm;
   const CGPoint corners[4] = {
-    CGPointApplyAffineTransform(rect.origin, ctm),
-    CGPointApplyAffineTransform(CGPointMake(rect.origin.x + rect.size.width, rect.origin.y), ctm),
-    CGPointApplyAffineTransform(CGPointMake(rect.origin.x, rect.origin.y + rect.size.height), ctm),
-    CGPointApplyAffineTransform(CGPointMake(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height), ctm)};
+      CGPointApplyAffineTransform(rect.origin, ctm),
+      CGPointApplyAffineTransform(CGPointMake(rect.origin.x + rect.size.width, rect.origin.y), ctm),
+      CGPointApplyAffineTransform(CGPointMake(rect.origin.x, rect.origin.y + rect.size.height), ctm),
+      CGPointApplyAffineTransform(CGPointMake(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height), ctm)};
   CGFloat left = corners[0].x;
   CGFloat right = corners[0].x;
   CGFloat top = corners[0].y;
@@ -67,9 +66,7 @@ DeviceRect DeviceBounds(CGContextRef context, const CGRect& rect)
     top = std::min(top, corner.y);
     bottom = std::max(bottom, corner.y);
   }
-  auto bound = [](CGFloat value) {
-    return static_cast<int>(std::max(-kDeviceLimit, std::min(kDeviceLimit, value)));
-  };
+  auto bound = [](CGFloat value) { return static_cast<int>(std::max(-kDeviceLimit, std::min(kDeviceLimit, value))); };
   const DeviceRect covered{bound(std::floor(left)), bound(std::floor(top)), bound(std::ceil(right)),
                            bound(std::ceil(bottom))};
   return covered.Intersect(context->state.clip).Intersect(context->surface->Whole());
@@ -103,8 +100,7 @@ void ForEachCoveredPixel(CGContextRef context, CGRect rect, Paint paint)
 {
   rect = Standardize(rect);
   CGAffineTransform inverse;
-  if (!(rect.size.width > 0) || !(rect.size.height > 0) || !Invert(context->state.ctm, &inverse))
-    return;
+  if (!(rect.size.width > 0) || !(rect.size.height > 0) || !Invert(context->state.ctm, &inverse)) return;
   const DeviceRect area = DeviceBounds(context, rect);
   for (int y = area.top; y < area.bottom; ++y)
   {
@@ -114,8 +110,7 @@ void ForEachCoveredPixel(CGContextRef context, CGRect rect, Paint paint)
       const CGPoint user = CGPointApplyAffineTransform(CGPointMake(x + 0.5, y + 0.5), inverse);
       const CGFloat u = (user.x - rect.origin.x) / rect.size.width;
       const CGFloat v = (rect.origin.y + rect.size.height - user.y) / rect.size.height;
-      if (u >= 0 && u < 1 && v >= 0 && v < 1)
-        paint(row + x, u, v);
+      if (u >= 0 && u < 1 && v >= 0 && v < 1) paint(row + x, u, v);
     }
   }
 }
@@ -133,8 +128,7 @@ struct RowCopy
 
 bool WholeDeviceCoordinate(CGFloat value, int* coordinate)
 {
-  if (!(std::fabs(value) <= kDeviceLimit) || std::floor(value) != value)
-    return false;
+  if (!(std::fabs(value) <= kDeviceLimit) || std::floor(value) != value) return false;
   *coordinate = static_cast<int>(value);
   return true;
 }
@@ -142,11 +136,9 @@ bool WholeDeviceCoordinate(CGFloat value, int* coordinate)
 // How many device pixels each of `pixels` image pixels covers when they span [from, to).
 bool WholeRepeat(int from, int to, size_t pixels, size_t* repeat)
 {
-  if (to <= from)
-    return false;
+  if (to <= from) return false;
   const auto span = static_cast<size_t>(to - from);
-  if (span % pixels != 0)
-    return false;
+  if (span % pixels != 0) return false;
   *repeat = span / pixels;
   return true;
 }
@@ -154,8 +146,7 @@ bool WholeRepeat(int from, int to, size_t pixels, size_t* repeat)
 bool PlanRowCopy(CGContextRef context, CGRect rect, CGImageRef image, RowCopy* copy)
 {
   const CGAffineTransform& ctm = context->state.ctm;
-  if (!image->IsOpaqueXRGB() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || ctm.d == 0)
-    return false;
+  if (!image->IsOpaqueXRGB() || ctm.b != 0 || ctm.c != 0 || !(ctm.a > 0) || ctm.d == 0) return false;
   rect = Standardize(rect);
   int left = 0;
   int right = 0;
@@ -177,8 +168,7 @@ bool PlanRowCopy(CGContextRef context, CGRect rect, CGImageRef image, RowCopy* c
 void CopyRows(CGContextRef context, CGImageRef image, const RowCopy& copy)
 {
   const DeviceRect area = copy.place.Intersect(context->state.clip).Intersect(context->surface->Whole());
-  if (area.Empty())
-    return;
+  if (area.Empty()) return;
   const auto count = static_cast<size_t>(area.right - area.left);
   const auto skip = static_cast<size_t>(area.left - copy.place.left);
   const PixelRGBA* converted = nullptr;
@@ -227,8 +217,7 @@ DeviceRect DeviceRect::Intersect(const DeviceRect& other) const
 {
   DeviceRect result{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                     std::min(bottom, other.bottom)};
-  if (result.Empty())
-    return DeviceRect{};
+  if (result.Empty()) return DeviceRect{};
   return result;
 }
 
@@ -253,27 +242,23 @@ CGContextRef MakeWindowContext(WindowRef window, const CGAffineTransform& ctm, c
 
 CGContextRef CGContextRetain(CGContextRef context)
 {
-  if (context)
-    context->Retain();
+  if (context) context->Retain();
   return context;
 }
 
 void CGContextRelease(CGContextRef context)
 {
-  if (context)
-    context->Release();
+  if (context) context->Release();
 }
 
 void CGContextSaveGState(CGContextRef context)
 {
-  if (context)
-    context->saved.push_back(context->state);
+  if (context) context->saved.push_back(context->state);
 }
 
 void CGContextRestoreGState(CGContextRef context)
 {
-  if (!context || context->saved.empty())
-    return;
+  if (!context || context->saved.empty()) return;
   context->state = context->saved.back();
   context->saved.pop_back();
 }
@@ -290,8 +275,7 @@ void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
 
 void CGContextConcatCTM(CGContextRef context, CGAffineTransform transform)
 {
-  if (context)
-    context->state.ctm = CGAffineTransformConcat(transform, context->state.ctm);
+  if (context) context->state.ctm = CGAffineTransformConcat(transform, context->state.ctm);
 }
 
 CGAffineTransform CGContextGetCTM(CGContextRef context)
@@ -311,8 +295,7 @@ CGPoint CGContextConvertPointToDeviceSpace(CGContextRef context, CGPoint point)
 
 void CGContextClipToRect(CGContextRef context, CGRect rect)
 {
-  if (!context)
-    return;
+  if (!context) return;
   rect = Standardize(rect);
   const DeviceRect saved = context->state.clip;
   context->state.clip = context->surface->Whole();
@@ -322,18 +305,15 @@ void CGContextClipToRect(CGContextRef context, CGRect rect)
 
 void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha)
 {
-  if (!context)
-    return;
+  if (!context) return;
   const CGFloat colour[4] = {red, green, blue, alpha};
-  for (int i = 0; i < 4; ++i)
-    context->state.fill[i] = std::max<CGFloat>(0, std::min<CGFloat>(1, colour[i]));
+  for (int i = 0; i < 4; ++i) context->state.fill[i] = std::max<CGFloat>(0, std::min<CGFloat>(1, colour[i]));
 }
 
 void CGContextFillRect(CGContextRef context, CGRect rect)
 {
   CheckUIThread("CGContextFillRect");
-  if (!context)
-    return;
+  if (!context) return;
   auto channel = [&](int i) { return static_cast<UInt8>(std::lround(context->state.fill[i] * kFullIntensity)); };
   const PixelRGBA colour{channel(0), channel(1), channel(2), channel(3)};
   ForEachCoveredPixel(context, rect, [&](PixelRGBA* pixel, CGFloat, CGFloat) { Put(pixel, colour, false); });
@@ -342,8 +322,7 @@ void CGContextFillRect(CGContextRef context, CGRect rect)
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
   CheckUIThread("CGContextDrawImage");
-  if (!context || !image)
-    return;
+  if (!context || !image) return;
   RowCopy copy;
   if (PlanRowCopy(context, rect, image, &copy))
     CopyRows(context, image, copy);
@@ -351,6 +330,4 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
     macos::internal::DrawImageByPixelCentres(context, rect, image);
 }
 
-void CGContextFlush(CGContextRef)
-{
-}
+void CGContextFlush(CGContextRef) {}

@@ -43,10 +43,8 @@ CGError CGDisplayHideCursor(CGDirectDisplayID display)
   macos::internal::CheckUIThread("CGDisplayHideCursor");
   auto& records = macos::internal::GetRecords();
   ++records.cursorHideCalls;
-  if (display != kMainDisplay)
-    return kCGErrorIllegalArgument;
-  if (records.cursorHideFails)
-    return kCGErrorFailure;
+  if (display != kMainDisplay) return kCGErrorIllegalArgument;
+  if (records.cursorHideFails) return kCGErrorFailure;
   ++records.cursorHideLevel;
   return kCGErrorSuccess;
 }
@@ -55,18 +53,15 @@ CGError CGDisplayShowCursor(CGDirectDisplayID display)
 {
   macos::internal::CheckUIThread("CGDisplayShowCursor");
   auto& records = macos::internal::GetRecords();
-  if (display != kMainDisplay)
-    return kCGErrorIllegalArgument;
-  if (records.cursorHideLevel > 0)
-    --records.cursorHideLevel;
+  if (display != kMainDisplay) return kCGErrorIllegalArgument;
+  if (records.cursorHideLevel > 0) --records.cursorHideLevel;
   return kCGErrorSuccess;
 }
 
 CGError CGDisplayMoveCursorToPoint(CGDirectDisplayID display, CGPoint point)
 {
   macos::internal::CheckUIThread("CGDisplayMoveCursorToPoint");
-  if (display != kMainDisplay)
-    return kCGErrorIllegalArgument;
+  if (display != kMainDisplay) return kCGErrorIllegalArgument;
   macos::internal::GetRecords().mouseLocation = point;
   ++macos::internal::GetRecords().cursorMoves;
   return kCGErrorSuccess;

@@ -29,8 +29,14 @@ struct CGAffineTransform
   CGFloat tx, ty;
 };
 
-inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return CGPoint{x, y}; }
-inline CGSize CGSizeMake(CGFloat width, CGFloat height) { return CGSize{width, height}; }
+inline CGPoint CGPointMake(CGFloat x, CGFloat y)
+{
+  return CGPoint{x, y};
+}
+inline CGSize CGSizeMake(CGFloat width, CGFloat height)
+{
+  return CGSize{width, height};
+}
 inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width, CGFloat height)
 {
   return CGRect{CGPoint{x, y}, CGSize{width, height}};

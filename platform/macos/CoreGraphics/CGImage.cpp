@@ -22,8 +22,8 @@ bool SupportedInfo(CGBitmapInfo info)
 {
   const CGBitmapInfo alpha = info & kCGBitmapAlphaInfoMask;
   const CGBitmapInfo order = info & kCGBitmapByteOrderMask;
-  const bool knownOrder = order == kCGBitmapByteOrderDefault || order == kCGBitmapByteOrder32Big ||
-                          order == kCGBitmapByteOrder32Little;
+  const bool knownOrder =
+      order == kCGBitmapByteOrderDefault || order == kCGBitmapByteOrder32Big || order == kCGBitmapByteOrder32Little;
   return knownOrder && alpha >= kCGImageAlphaPremultipliedLast && alpha <= kCGImageAlphaNoneSkipFirst &&
          (info & ~(kCGBitmapAlphaInfoMask | kCGBitmapByteOrderMask)) == 0;
 }
@@ -37,16 +37,14 @@ PixelRGBA OpaqueFromXRGB(const UInt8* at)
 // The same for the X, R, G, B bytes loaded as one word, giving the R, G, B, A bytes as one.
 uint32_t OpaqueFromXRGB(uint32_t word)
 {
-  if (kLittleEndian)
-    return (word >> 8) | (uint32_t{kOpaque} << 24);
+  if (kLittleEndian) return (word >> 8) | (uint32_t{kOpaque} << 24);
   return (word << 8) | kOpaque;
 }
 
 // `pixels` source pixels, each written `repeat` times.
 void ConvertRepeated(const UInt8* in, size_t pixels, size_t repeat, PixelRGBA* out)
 {
-  for (size_t i = 0; i < pixels; ++i)
-    std::fill_n(out + i * repeat, repeat, OpaqueFromXRGB(in + i * kBytesPerPixel));
+  for (size_t i = 0; i < pixels; ++i) std::fill_n(out + i * repeat, repeat, OpaqueFromXRGB(in + i * kBytesPerPixel));
 }
 
 // The same for a repeat known when compiling, in blocks of a fixed size that the compiler
@@ -62,8 +60,7 @@ void ConvertRepeated(const UInt8* in, size_t pixels, PixelRGBA* out)
     std::memcpy(words, in + done * kBytesPerPixel, sizeof(words));
     uint32_t converted[kBlock * Repeat];
     for (size_t i = 0; i < kBlock; ++i)
-      for (size_t copy = 0; copy < Repeat; ++copy)
-        converted[i * Repeat + copy] = OpaqueFromXRGB(words[i]);
+      for (size_t copy = 0; copy < Repeat; ++copy) converted[i * Repeat + copy] = OpaqueFromXRGB(words[i]);
     std::memcpy(out + done * Repeat, converted, sizeof(converted));
   }
   ConvertRepeated(in + done * kBytesPerPixel, pixels - done, Repeat, out + done * Repeat);
@@ -99,8 +96,7 @@ void CGImage::ConvertRow(size_t y, size_t skip, size_t repeat, size_t count, Pix
   in += whole * kBytesPerPixel;
   out += whole * repeat;
   count -= whole * repeat;
-  if (count > 0)
-    std::fill_n(out, count, OpaqueFromXRGB(in));
+  if (count > 0) std::fill_n(out, count, OpaqueFromXRGB(in));
 }
 
 macos::PixelRGBA CGImage::Read(size_t x, size_t y, bool* premultiplied) const
@@ -116,27 +112,22 @@ macos::PixelRGBA CGImage::Read(size_t x, size_t y, bool* premultiplied) const
   *premultiplied = alpha == kCGImageAlphaPremultipliedFirst || alpha == kCGImageAlphaPremultipliedLast;
   switch (alpha)
   {
-  case kCGImageAlphaNoneSkipFirst:
-    return macos::PixelRGBA{b[1], b[2], b[3], 255};
-  case kCGImageAlphaNoneSkipLast:
-    return macos::PixelRGBA{b[0], b[1], b[2], 255};
+  case kCGImageAlphaNoneSkipFirst: return macos::PixelRGBA{b[1], b[2], b[3], 255};
+  case kCGImageAlphaNoneSkipLast: return macos::PixelRGBA{b[0], b[1], b[2], 255};
   case kCGImageAlphaFirst:
-  case kCGImageAlphaPremultipliedFirst:
-    return macos::PixelRGBA{b[1], b[2], b[3], b[0]};
-  default:
-    return macos::PixelRGBA{b[0], b[1], b[2], b[3]};
+  case kCGImageAlphaPremultipliedFirst: return macos::PixelRGBA{b[1], b[2], b[3], b[0]};
+  default: return macos::PixelRGBA{b[0], b[1], b[2], b[3]};
   }
 }
 
-CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, size_t bitsPerPixel,
-                         size_t bytesPerRow, CGColorSpaceRef space, CGBitmapInfo bitmapInfo,
-                         CGDataProviderRef provider, const CGFloat*, bool, CGColorRenderingIntent)
+CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, size_t bitsPerPixel, size_t bytesPerRow,
+                         CGColorSpaceRef space, CGBitmapInfo bitmapInfo, CGDataProviderRef provider, const CGFloat*,
+                         bool, CGColorRenderingIntent)
 {
   if (!provider || !space || width == 0 || height == 0 || bitsPerComponent != kBitsPerComponent ||
       bitsPerPixel != kBitsPerPixel || !SupportedInfo(bitmapInfo))
     return nullptr;
-  if (bytesPerRow / kBytesPerPixel < width || bytesPerRow > provider->size / height || !provider->data)
-    return nullptr;
+  if (bytesPerRow / kBytesPerPixel < width || bytesPerRow > provider->size / height || !provider->data) return nullptr;
   auto* image = new CGImage();
   image->width = width;
   image->height = height;
@@ -149,15 +140,13 @@ CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, s
 
 CGImageRef CGImageRetain(CGImageRef image)
 {
-  if (image)
-    image->Retain();
+  if (image) image->Retain();
   return image;
 }
 
 void CGImageRelease(CGImageRef image)
 {
-  if (image)
-    image->Release();
+  if (image) image->Release();
 }
 
 size_t CGImageGetWidth(CGImageRef image)
@@ -178,15 +167,13 @@ CGDataProviderRef CGDataProviderCreateWithData(void* info, const void* data, siz
 
 CGDataProviderRef CGDataProviderRetain(CGDataProviderRef provider)
 {
-  if (provider)
-    provider->Retain();
+  if (provider) provider->Retain();
   return provider;
 }
 
 void CGDataProviderRelease(CGDataProviderRef provider)
 {
-  if (provider)
-    provider->Release();
+  if (provider) provider->Release();
 }
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB()
@@ -201,15 +188,13 @@ CGColorSpaceRef CGColorSpaceCreateWithPlatformColorSpace(const void* platformCol
 
 CGColorSpaceRef CGColorSpaceRetain(CGColorSpaceRef space)
 {
-  if (space)
-    space->Retain();
+  if (space) space->Retain();
   return space;
 }
 
 void CGColorSpaceRelease(CGColorSpaceRef space)
 {
-  if (space)
-    space->Release();
+  if (space) space->Release();
 }
 
 namespace macos

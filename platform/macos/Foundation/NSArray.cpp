@@ -23,8 +23,7 @@ NSArray* NSArray::arrayWithObjects(std::initializer_list<NSObject*> list)
 {
   NSArray* made = alloc();
   for (NSObject* object : list)
-    if (object)
-      made->objects.push_back(object->retain());
+    if (object) made->objects.push_back(object->retain());
   return NSAutorelease(made);
 }
 
@@ -41,16 +40,14 @@ BOOL NSArray::containsObject(NSObject* object) const
 BOOL NSArray::containsString(NSString* string) const
 {
   for (NSObject* object : objects)
-    if (auto* text = dynamic_cast<NSString*>(object); text && text->isEqualToString(string))
-      return YES;
+    if (auto* text = dynamic_cast<NSString*>(object); text && text->isEqualToString(string)) return YES;
   return NO;
 }
 
 void NSArray::dealloc()
 {
   std::vector<NSObject*> held = std::move(objects);
-  for (NSObject* object : held)
-    object->release();
+  for (NSObject* object : held) object->release();
   NSObject::dealloc();
 }
 
@@ -66,15 +63,13 @@ NSMutableArray* NSMutableArray::array()
 
 void NSMutableArray::addObject(NSObject* object)
 {
-  if (object)
-    objects.push_back(object->retain());
+  if (object) objects.push_back(object->retain());
 }
 
 void NSMutableArray::removeObject(NSObject* object)
 {
   auto found = std::find(objects.begin(), objects.end(), object);
-  if (found == objects.end())
-    return;
+  if (found == objects.end()) return;
   objects.erase(found);
   object->release();
 }
@@ -83,6 +78,5 @@ void NSMutableArray::removeAllObjects()
 {
   std::vector<NSObject*> held = std::move(objects);
   objects.clear();
-  for (NSObject* object : held)
-    object->release();
+  for (NSObject* object : held) object->release();
 }

@@ -49,8 +49,7 @@ struct FolderCloser
 std::string FileNamedIgnoringCase(const std::string& folder, const std::string& name)
 {
   std::unique_ptr<DIR, FolderCloser> listing(opendir(folder.c_str()));
-  if (!listing)
-    return std::string();
+  if (!listing) return std::string();
   std::string found;
   while (const dirent* entry = readdir(listing.get()))
   {
@@ -64,8 +63,7 @@ std::string FileNamedIgnoringCase(const std::string& folder, const std::string& 
 std::string ReadSmallFile(const std::string& path)
 {
   std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return std::string();
+  if (!file) return std::string();
   std::string text(static_cast<size_t>(kLongestPlist), '\0');
   file.read(&text[0], kLongestPlist);
   text.resize(static_cast<size_t>(file.gcount()));
@@ -77,13 +75,11 @@ std::string PlistString(const std::string& plist, const std::string& name)
 {
   const std::string key = "<key>" + name + "</key>";
   const size_t keyAt = plist.find(key);
-  if (keyAt == std::string::npos)
-    return std::string();
+  if (keyAt == std::string::npos) return std::string();
   const std::string open = "<string>";
   const size_t valueAt = plist.find(open, keyAt + key.size());
   const size_t nextKey = plist.find("<key>", keyAt + key.size());
-  if (valueAt == std::string::npos || (nextKey != std::string::npos && nextKey < valueAt))
-    return std::string();
+  if (valueAt == std::string::npos || (nextKey != std::string::npos && nextKey < valueAt)) return std::string();
   const size_t start = valueAt + open.size();
   const size_t end = plist.find("</string>", start);
   return end == std::string::npos ? std::string() : plist.substr(start, end - start);
@@ -100,8 +96,7 @@ std::string BundleFolderOf(const std::string& modulePath)
 
 int CollectModule(dl_phdr_info* info, size_t, void* paths)
 {
-  if (info->dlpi_name && info->dlpi_name[0])
-    static_cast<std::vector<std::string>*>(paths)->push_back(info->dlpi_name);
+  if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(paths)->push_back(info->dlpi_name);
   return 0;
 }
 
@@ -109,8 +104,7 @@ std::string ProgramPath()
 {
   std::string path(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", &path[0], path.size() - 1);
-  if (length <= 0)
-    return std::string();
+  if (length <= 0) return std::string();
   path.resize(static_cast<size_t>(length));
   return path;
 }
@@ -135,11 +129,9 @@ public:
     for (const std::string& module : modules)
     {
       const std::string folder = BundleFolderOf(module);
-      if (folder.empty())
-        continue;
+      if (folder.empty()) continue;
       NSBundle* bundle = Find(folder, module);
-      if (bundle && bundle->identifier == identifier)
-        return bundle;
+      if (bundle && bundle->identifier == identifier) return bundle;
     }
     return nullptr;
   }
@@ -150,8 +142,7 @@ public:
     std::lock_guard<std::mutex> lock(mutex);
     const std::string folder = BundleFolderOf(program);
     if (!folder.empty())
-      if (NSBundle* bundle = Find(folder, program))
-        return bundle;
+      if (NSBundle* bundle = Find(folder, program)) return bundle;
     const size_t slash = program.rfind('/');
     return Make(slash == std::string::npos ? std::string(".") : program.substr(0, slash), std::string(), program);
   }
@@ -161,19 +152,16 @@ private:
   NSBundle* Find(const std::string& folder, const std::string& module)
   {
     auto found = bundles.find(folder);
-    if (found != bundles.end())
-      return found->second.get();
+    if (found != bundles.end()) return found->second.get();
     const std::string plist = ReadSmallFile(folder + kInfoPlist);
-    if (plist.empty())
-      return nullptr;
+    if (plist.empty()) return nullptr;
     return Make(folder, PlistString(plist, "CFBundleIdentifier"), module);
   }
 
   NSBundle* Make(const std::string& folder, const std::string& identifier, const std::string& executable)
   {
     auto& slot = bundles[folder];
-    if (!slot)
-      slot.reset(new NSBundle(folder, identifier, executable));
+    if (!slot) slot.reset(new NSBundle(folder, identifier, executable));
     return slot.get();
   }
 
@@ -196,8 +184,7 @@ NSBundle::NSBundle(std::string path, std::string identifier, std::string executa
 
 NSBundle* NSBundle::bundleWithIdentifier(NSString* identifier)
 {
-  if (!identifier || identifier->utf8().empty())
-    return nullptr;
+  if (!identifier || identifier->utf8().empty()) return nullptr;
   return BundleRegistry::Get().ByIdentifier(identifier->utf8());
 }
 
@@ -208,18 +195,14 @@ NSBundle* NSBundle::mainBundle()
 
 NSString* NSBundle::pathForResource_ofType(NSString* name, NSString* type)
 {
-  if (!name || name->utf8().empty())
-    return nullptr;
+  if (!name || name->utf8().empty()) return nullptr;
   const std::string folder = path + kResourcesFolder;
   std::string file = name->utf8();
-  if (type && !type->utf8().empty())
-    file += "." + type->utf8();
-  if (IsFile(folder + "/" + file))
-    return NSString::stringWithUTF8String((folder + "/" + file).c_str());
+  if (type && !type->utf8().empty()) file += "." + type->utf8();
+  if (IsFile(folder + "/" + file)) return NSString::stringWithUTF8String((folder + "/" + file).c_str());
   // The Mac's file system ignores the case of letters; a name in the folder itself is looked
   // for that way too.
-  if (file.find('/') != std::string::npos)
-    return nullptr;
+  if (file.find('/') != std::string::npos) return nullptr;
   const std::string found = FileNamedIgnoringCase(folder, file);
   return found.empty() ? nullptr : NSString::stringWithUTF8String((folder + "/" + found).c_str());
 }

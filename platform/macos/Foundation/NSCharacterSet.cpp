@@ -4,7 +4,6 @@ NSCharacterSet* NSCharacterSet::characterSetWithCharactersInString(NSString* cha
 {
   auto* set = new NSCharacterSet();
   const NSUInteger length = characters ? characters->length() : 0;
-  for (NSUInteger i = 0; i < length; ++i)
-    set->members.insert(characters->characterAtIndex(i));
+  for (NSUInteger i = 0; i < length; ++i) set->members.insert(characters->characterAtIndex(i));
   return NSAutorelease(set);
 }

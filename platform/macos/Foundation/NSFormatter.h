@@ -11,7 +11,7 @@ public:
   virtual NSString* stringForObjectValue(NSObject* object);
   virtual BOOL getObjectValue_forString_errorDescription(NSObject** object, NSString* string, NSString** error);
   virtual BOOL isPartialStringValid_newEditingString_errorDescription(NSString* partial, NSString** replacement,
-                                                                       NSString** error);
+                                                                      NSString** error);
 
 protected:
   NSFormatter() = default;

@@ -26,9 +26,7 @@ NSNotification* NSNotification::notificationWithName_object(NSString* name, NSOb
 
 void NSNotification::dealloc()
 {
-  if (notificationName)
-    notificationName->release();
-  if (about)
-    about->release();
+  if (notificationName) notificationName->release();
+  if (about) about->release();
   NSObject::dealloc();
 }

@@ -38,8 +38,7 @@ NSObject* NSObject::retain()
 
 void NSObject::release()
 {
-  if (--references == 0)
-    dealloc();
+  if (--references == 0) dealloc();
 }
 
 NSObject* NSObject::autorelease()
@@ -82,8 +81,7 @@ NSAutoreleasePool* NSAutoreleasePool::init()
 
 void NSAutoreleasePool::addObject(NSObject* object)
 {
-  if (!object)
-    return;
+  if (!object) return;
   if (PoolStack().empty())
   {
     ++AutoreleasedWithoutPool();
@@ -95,14 +93,11 @@ void NSAutoreleasePool::addObject(NSObject* object)
 void NSAutoreleasePool::dealloc()
 {
   auto& stack = PoolStack();
-  while (!stack.empty() && stack.back() != this)
-    stack.back()->release();
-  if (!stack.empty())
-    stack.pop_back();
+  while (!stack.empty() && stack.back() != this) stack.back()->release();
+  if (!stack.empty()) stack.pop_back();
   // Objects released here may autorelease others; those go to the pool below.
   std::vector<NSObject*> drained = std::move(objects);
-  for (NSObject* object : drained)
-    object->release();
+  for (NSObject* object : drained) object->release();
   NSObject::dealloc();
 }
 

@@ -26,8 +26,7 @@ public:
   NSUInteger retainCount() const;
   // Sends the selector with the object to this object once the loop's clock has moved on by
   // the delay (on the run loop's timers, in the default mode); both are retained until then.
-  void performSelector_withObject_afterDelay(void (NSObject::*selector)(NSObject*), NSObject* argument,
-                                             double delay);
+  void performSelector_withObject_afterDelay(void (NSObject::*selector)(NSObject*), NSObject* argument, double delay);
 
 protected:
   NSObject();
@@ -56,15 +55,13 @@ SEL Selector(void (T::*method)(NSObject*))
 template <class T>
 T* NSRetain(T* object)
 {
-  if (object)
-    object->retain();
+  if (object) object->retain();
   return object;
 }
 
 template <class T>
 T* NSAutorelease(T* object)
 {
-  if (object)
-    object->autorelease();
+  if (object) object->autorelease();
   return object;
 }

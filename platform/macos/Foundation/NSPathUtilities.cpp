@@ -11,14 +11,11 @@ const char* FolderOf(NSSearchPathDirectory directory, NSSearchPathDomainMask dom
 {
   switch (directory)
   {
-  case NSDesktopDirectory:
-    return domain == NSUserDomainMask ? "~/Desktop" : nullptr;
+  case NSDesktopDirectory: return domain == NSUserDomainMask ? "~/Desktop" : nullptr;
   case NSApplicationSupportDirectory:
-    if (domain == NSUserDomainMask)
-      return "~/Library/Application Support";
+    if (domain == NSUserDomainMask) return "~/Library/Application Support";
     return domain == NSLocalDomainMask ? "/Library/Application Support" : nullptr;
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 
@@ -31,8 +28,7 @@ NSArray* NSSearchPathForDirectoriesInDomains(NSSearchPathDirectory directory, NS
   for (NSSearchPathDomainMask domain : {NSUserDomainMask, NSLocalDomainMask})
   {
     const char* folder = (domains & domain) ? FolderOf(directory, domain) : nullptr;
-    if (!folder)
-      continue;
+    if (!folder) continue;
     NSString* path = NSString::stringWithUTF8String(folder);
     paths->addObject(expandTilde ? path->stringByExpandingTildeInPath() : path);
   }

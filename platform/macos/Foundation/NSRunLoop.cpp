@@ -34,16 +34,14 @@ class DelayedPerform : public NSObject
 public:
   DelayedPerform(NSObject* target, SEL selector, NSObject* argument)
     : target(NSRetain(target)), selector(selector), argument(NSRetain(argument))
-  {
-  }
+  {}
   void run(NSObject*) { (target->*selector)(argument); }
 
 protected:
   void dealloc() override
   {
     target->release();
-    if (argument)
-      argument->release();
+    if (argument) argument->release();
     NSObject::dealloc();
   }
 
@@ -78,7 +76,8 @@ NSTimer* NSTimer::scheduledTimerWithTimeInterval_target_selector_userInfo_repeat
                                                                                   NSObject* target, SEL selector,
                                                                                   NSObject* userInfo, BOOL repeats)
 {
-  NSTimer* timer = timerWithTimeInterval_target_selector_userInfo_repeats(interval, target, selector, userInfo, repeats);
+  NSTimer* timer =
+      timerWithTimeInterval_target_selector_userInfo_repeats(interval, target, selector, userInfo, repeats);
   NSRunLoop::currentRunLoop()->addTimer_forMode(timer, NSDefaultRunLoopMode);
   return timer;
 }
@@ -93,39 +92,31 @@ void NSTimer::Fire(EventLoopTimerRef, void* timer)
 
 void NSTimer::fire()
 {
-  if (!valid)
-    return;
+  if (!valid) return;
   retain();
-  if (target && action)
-    (target->*action)(this);
-  if (!repeats)
-    invalidate();
+  if (target && action) (target->*action)(this);
+  if (!repeats) invalidate();
   release();
 }
 
 void NSTimer::Schedule()
 {
-  if (carbonTimer || !valid)
-    return;
+  if (carbonTimer || !valid) return;
   InstallEventLoopTimer(GetMainEventLoop(), interval, repeats ? interval : 0.0, Fire, this, &carbonTimer);
 }
 
 void NSTimer::invalidate()
 {
-  if (!valid)
-    return;
+  if (!valid) return;
   valid = false;
-  if (carbonTimer)
-    RemoveEventLoopTimer(carbonTimer);
+  if (carbonTimer) RemoveEventLoopTimer(carbonTimer);
   carbonTimer = nullptr;
   NSObject* heldTarget = target;
   NSObject* heldInfo = info;
   target = nil;
   info = nil;
-  if (heldTarget)
-    heldTarget->release();
-  if (heldInfo)
-    heldInfo->release();
+  if (heldTarget) heldTarget->release();
+  if (heldInfo) heldInfo->release();
   if (inRunLoop)
   {
     inRunLoop = false;
@@ -155,16 +146,14 @@ NSRunLoop* NSRunLoop::currentRunLoop()
 void NSRunLoop::addTimer_forMode(NSTimer* timer, NSString* mode)
 {
   macos::internal::CheckUIThread("NSRunLoop addTimer:forMode:");
-  if (!timer || !mode || !timer->valid)
-    return;
+  if (!timer || !mode || !timer->valid) return;
   if (!timer->inRunLoop)
   {
     timer->inRunLoop = true;
     LoopTimers().push_back(NSRetain(timer));
   }
   timer->modes.insert(mode->utf8());
-  if (FiringMode(mode->utf8()))
-    timer->Schedule();
+  if (FiringMode(mode->utf8())) timer->Schedule();
 }
 
 NSUInteger NSRunLoop::timerCount() const
@@ -176,7 +165,7 @@ void NSObject::performSelector_withObject_afterDelay(SEL selector, NSObject* arg
 {
   auto* perform = new DelayedPerform(this, selector, argument);
   NSTimer* timer = NSTimer::timerWithTimeInterval_target_selector_userInfo_repeats(
-    delay, perform, Selector(&DelayedPerform::run), nil, NO);
+      delay, perform, Selector(&DelayedPerform::run), nil, NO);
   perform->release();
   NSRunLoop::currentRunLoop()->addTimer_forMode(timer, NSDefaultRunLoopMode);
 }

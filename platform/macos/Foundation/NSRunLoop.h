@@ -26,12 +26,12 @@ class NSTimer : public NSObject
 public:
   // Not yet in a run loop; autoreleased.
   static NSTimer* timerWithTimeInterval_target_selector_userInfo_repeats(NSTimeInterval interval, NSObject* target,
-                                                                          SEL selector, NSObject* userInfo,
-                                                                          BOOL repeats);
+                                                                         SEL selector, NSObject* userInfo,
+                                                                         BOOL repeats);
   // The same, added to the current run loop in the default mode.
   static NSTimer* scheduledTimerWithTimeInterval_target_selector_userInfo_repeats(NSTimeInterval interval,
-                                                                                   NSObject* target, SEL selector,
-                                                                                   NSObject* userInfo, BOOL repeats);
+                                                                                  NSObject* target, SEL selector,
+                                                                                  NSObject* userInfo, BOOL repeats);
   // Takes the timer out of the run loop for good and lets go of its target.
   void invalidate();
   BOOL isValid() const { return valid; }

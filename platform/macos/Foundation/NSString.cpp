@@ -15,15 +15,10 @@ CFStringEncoding ToCFEncoding(NSStringEncoding encoding, bool* known)
   *known = true;
   switch (encoding)
   {
-  case NSUTF8StringEncoding:
-    return kCFStringEncodingUTF8;
-  case NSMacOSRomanStringEncoding:
-    return kCFStringEncodingMacRoman;
-  case NSASCIIStringEncoding:
-    return kCFStringEncodingASCII;
-  default:
-    *known = false;
-    return kCFStringEncodingUTF8;
+  case NSUTF8StringEncoding: return kCFStringEncodingUTF8;
+  case NSMacOSRomanStringEncoding: return kCFStringEncodingMacRoman;
+  case NSASCIIStringEncoding: return kCFStringEncodingASCII;
+  default: *known = false; return kCFStringEncodingUTF8;
   }
 }
 
@@ -33,8 +28,7 @@ bool Decode(const char* text, NSStringEncoding encoding, std::string* utf8)
   bool known = false;
   const CFStringEncoding cfEncoding = ToCFEncoding(encoding, &known);
   std::u16string decoded;
-  if (!text || !known || !macos::internal::DecodeText(text, std::strlen(text), cfEncoding, &decoded))
-    return false;
+  if (!text || !known || !macos::internal::DecodeText(text, std::strlen(text), cfEncoding, &decoded)) return false;
   *utf8 = macos::internal::ToUTF8(decoded);
   return true;
 }
@@ -113,11 +107,9 @@ BOOL NSString::isEqualToString(NSString* other) const
 NSString* NSString::lastPathComponent() const
 {
   std::string path = text;
-  while (path.size() > 1 && path.back() == '/')
-    path.pop_back();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || path.size() == 1)
-    return make(path);
+  if (slash == std::string::npos || path.size() == 1) return make(path);
   return make(path.substr(slash + 1));
 }
 
@@ -133,28 +125,23 @@ NSString* NSString::stringByDeletingPathExtension() const
   const size_t slash = text.rfind('/');
   const size_t dot = text.rfind('.');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (dot == std::string::npos || dot <= nameStart)
-    return make(text);
+  if (dot == std::string::npos || dot <= nameStart) return make(text);
   return make(text.substr(0, dot));
 }
 
 NSString* NSString::stringByDeletingLastPathComponent() const
 {
   std::string path = text;
-  while (path.size() > 1 && path.back() == '/')
-    path.pop_back();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return make(std::string());
+  if (slash == std::string::npos) return make(std::string());
   return make(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
 NSString* NSString::stringByAppendingPathComponent(NSString* component) const
 {
-  if (!component || component->text.empty())
-    return make(text);
-  if (text.empty())
-    return make(component->text);
+  if (!component || component->text.empty()) return make(text);
+  if (text.empty()) return make(component->text);
   const bool slashed = text.back() == '/';
   return make(text + (slashed ? "" : "/") + component->text);
 }
@@ -168,10 +155,8 @@ unichar NSString::characterAtIndex(NSUInteger index) const
 int NSString::intValue() const
 {
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
 }
 
@@ -179,8 +164,7 @@ NSString* NSString::stringByExpandingTildeInPath() const
 {
   const bool tilde = !text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '/');
   const char* home = std::getenv("HOME");
-  if (!tilde || !home)
-    return make(text);
+  if (!tilde || !home) return make(text);
   return make(std::string(home) + text.substr(1));
 }
 
@@ -192,8 +176,7 @@ NSMutableString* NSMutableString::alloc()
 NSMutableString* NSMutableString::stringWithUTF8String(const char* utf8)
 {
   std::string decoded;
-  if (!Decode(utf8, NSUTF8StringEncoding, &decoded))
-    return nullptr;
+  if (!Decode(utf8, NSUTF8StringEncoding, &decoded)) return nullptr;
   NSMutableString* string = alloc();
   string->text = std::move(decoded);
   return NSAutorelease(string);
@@ -201,8 +184,7 @@ NSMutableString* NSMutableString::stringWithUTF8String(const char* utf8)
 
 void NSMutableString::insertString_atIndex(NSString* inserted, NSUInteger index)
 {
-  if (!inserted)
-    return;
+  if (!inserted) return;
   std::u16string units = macos::internal::FromUTF8Lossy(text);
   units.insert(std::min<size_t>(index, units.size()), macos::internal::FromUTF8Lossy(inserted->utf8()));
   text = macos::internal::ToUTF8(units);
@@ -210,8 +192,7 @@ void NSMutableString::insertString_atIndex(NSString* inserted, NSUInteger index)
 
 void NSMutableString::appendString(NSString* appended)
 {
-  if (appended)
-    text += appended->utf8();
+  if (appended) text += appended->utf8();
 }
 
 void NSMutableString::setString(NSString* replacement)

@@ -31,8 +31,7 @@ namespace macos
 void SetPortOrigin(CGrafPtr port, SInt16 left, SInt16 top)
 {
   CheckUIThread("SetPortOrigin");
-  if (!IsPort(port))
-    return;
+  if (!IsPort(port)) return;
   port->originLeft = left;
   port->originTop = top;
 }
@@ -48,8 +47,7 @@ WindowRef GetWindowFromPort(CGrafPtr port)
 Rect* GetPortBounds(CGrafPtr port, Rect* bounds)
 {
   CheckUIThread("GetPortBounds");
-  if (!bounds)
-    return bounds;
+  if (!bounds) return bounds;
   if (!IsPort(port))
   {
     *bounds = Rect{0, 0, 0, 0};
@@ -64,8 +62,7 @@ Rect* GetPortBounds(CGrafPtr port, Rect* bounds)
 OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
 {
   CheckUIThread("QDBeginCGContext");
-  if (!IsPort(port) || !context)
-    return paramErr;
+  if (!IsPort(port) || !context) return paramErr;
   WindowRef window = port->window;
   const double scale = window->backingScale;
   const CGAffineTransform bottomLeftUp = CGAffineTransformMake(scale, 0, 0, -scale, 0, window->Height() * scale);
@@ -76,8 +73,7 @@ OSStatus QDBeginCGContext(CGrafPtr port, CGContextRef* context)
 OSStatus QDEndCGContext(CGrafPtr port, CGContextRef* context)
 {
   CheckUIThread("QDEndCGContext");
-  if (!IsPort(port) || !context)
-    return paramErr;
+  if (!IsPort(port) || !context) return paramErr;
   CGContextRelease(*context);
   *context = nullptr;
   return noErr;
@@ -95,14 +91,12 @@ void DisposeRgn(RgnHandle region)
 
 void RectRgn(RgnHandle region, const Rect* rect)
 {
-  if (region && rect)
-    SetRectRgn(region, rect->left, rect->top, rect->right, rect->bottom);
+  if (region && rect) SetRectRgn(region, rect->left, rect->top, rect->right, rect->bottom);
 }
 
 void SetRectRgn(RgnHandle region, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
 {
-  if (!region)
-    return;
+  if (!region) return;
   if (right <= left || bottom <= top)
     region->bounds = Rect{0, 0, 0, 0};
   else
@@ -111,8 +105,7 @@ void SetRectRgn(RgnHandle region, SInt16 left, SInt16 top, SInt16 right, SInt16 
 
 void SetEmptyRgn(RgnHandle region)
 {
-  if (region)
-    region->bounds = Rect{0, 0, 0, 0};
+  if (region) region->bounds = Rect{0, 0, 0, 0};
 }
 
 Boolean EmptyRgn(RgnHandle region)
@@ -122,7 +115,6 @@ Boolean EmptyRgn(RgnHandle region)
 
 Rect* GetRegionBounds(RgnHandle region, Rect* bounds)
 {
-  if (bounds)
-    *bounds = region ? region->bounds : Rect{0, 0, 0, 0};
+  if (bounds) *bounds = region ? region->bounds : Rect{0, 0, 0, 0};
   return bounds;
 }

@@ -22,10 +22,7 @@ struct PixelRGBA
   uint8_t b = 0;
   uint8_t a = 255;
 
-  bool operator==(const PixelRGBA& other) const
-  {
-    return r == other.r && g == other.g && b == other.b && a == other.a;
-  }
+  bool operator==(const PixelRGBA& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
   bool operator!=(const PixelRGBA& other) const { return !(*this == other); }
 };
 

@@ -42,14 +42,14 @@ struct KeyOfCharacter
 
 // The US layout: the key of each character (capitals and shifted symbols share their key).
 constexpr KeyOfCharacter kUSLayout[] = {
-  {'a', 0},   {'s', 1},   {'d', 2},   {'f', 3},   {'h', 4},   {'g', 5},   {'z', 6},   {'x', 7},   {'c', 8},
-  {'v', 9},   {'b', 11},  {'q', 12},  {'w', 13},  {'e', 14},  {'r', 15},  {'y', 16},  {'t', 17},  {'1', 18},
-  {'!', 18},  {'2', 19},  {'@', 19},  {'3', 20},  {'#', 20},  {'4', 21},  {'$', 21},  {'6', 22},  {'^', 22},
-  {'5', 23},  {'%', 23},  {'=', 24},  {'+', 24},  {'9', 25},  {'(', 25},  {'7', 26},  {'&', 26},  {'-', 27},
-  {'_', 27},  {'8', 28},  {'*', 28},  {'0', 29},  {')', 29},  {']', 30},  {'}', 30},  {'o', 31},  {'u', 32},
-  {'[', 33},  {'{', 33},  {'i', 34},  {'p', 35},  {'l', 37},  {'j', 38},  {'\'', 39}, {'"', 39},  {'k', 40},
-  {';', 41},  {':', 41},  {'\\', 42}, {'|', 42},  {',', 43},  {'<', 43},  {'/', 44},  {'?', 44},  {'n', 45},
-  {'m', 46},  {'.', 47},  {'>', 47},  {'\t', 48}, {' ', 49},  {'`', 50},  {'~', 50},  {'\r', 36}, {'\b', 51}};
+    {'a', 0},  {'s', 1},  {'d', 2},   {'f', 3},   {'h', 4},  {'g', 5},  {'z', 6},   {'x', 7},   {'c', 8},
+    {'v', 9},  {'b', 11}, {'q', 12},  {'w', 13},  {'e', 14}, {'r', 15}, {'y', 16},  {'t', 17},  {'1', 18},
+    {'!', 18}, {'2', 19}, {'@', 19},  {'3', 20},  {'#', 20}, {'4', 21}, {'$', 21},  {'6', 22},  {'^', 22},
+    {'5', 23}, {'%', 23}, {'=', 24},  {'+', 24},  {'9', 25}, {'(', 25}, {'7', 26},  {'&', 26},  {'-', 27},
+    {'_', 27}, {'8', 28}, {'*', 28},  {'0', 29},  {')', 29}, {']', 30}, {'}', 30},  {'o', 31},  {'u', 32},
+    {'[', 33}, {'{', 33}, {'i', 34},  {'p', 35},  {'l', 37}, {'j', 38}, {'\'', 39}, {'"', 39},  {'k', 40},
+    {';', 41}, {':', 41}, {'\\', 42}, {'|', 42},  {',', 43}, {'<', 43}, {'/', 44},  {'?', 44},  {'n', 45},
+    {'m', 46}, {'.', 47}, {'>', 47},  {'\t', 48}, {' ', 49}, {'`', 50}, {'~', 50},  {'\r', 36}, {'\b', 51}};
 
 bool Usable(WindowRef window, const char* call)
 {
@@ -109,14 +109,12 @@ void PostWindowEvent(WindowRef window, EventKind kind)
 
 void PostMouseDown(WindowRef window, HIPoint where, const MouseOptions& options)
 {
-  if (Usable(window, "PostMouseDown"))
-    PostButton(window, kEventMouseDown, where, options);
+  if (Usable(window, "PostMouseDown")) PostButton(window, kEventMouseDown, where, options);
 }
 
 void PostMouseUp(WindowRef window, HIPoint where, const MouseOptions& options)
 {
-  if (Usable(window, "PostMouseUp"))
-    PostButton(window, kEventMouseUp, where, options);
+  if (Usable(window, "PostMouseUp")) PostButton(window, kEventMouseUp, where, options);
 }
 
 void PostClick(WindowRef window, HIPoint where, const MouseOptions& options)
@@ -127,8 +125,7 @@ void PostClick(WindowRef window, HIPoint where, const MouseOptions& options)
 
 void PostMouseMoved(WindowRef window, HIPoint where, EventModifiers modifiers)
 {
-  if (Usable(window, "PostMouseMoved"))
-    Queue(MakeMouseEvent(window, kEventMouseMoved, where, modifiers), window);
+  if (Usable(window, "PostMouseMoved")) Queue(MakeMouseEvent(window, kEventMouseMoved, where, modifiers), window);
 }
 
 void PostMouseDragged(WindowRef window, HIPoint where, const MouseOptions& options)
@@ -143,8 +140,7 @@ void PostMouseDragged(WindowRef window, HIPoint where, const MouseOptions& optio
 
 void PostWheel(WindowRef window, HIPoint where, SInt32 delta, EventMouseWheelAxis axis, EventModifiers modifiers)
 {
-  if (!Usable(window, "PostWheel"))
-    return;
+  if (!Usable(window, "PostWheel")) return;
   EventRef event = MakeMouseEvent(window, kEventMouseWheelMoved, where, modifiers);
   SetParameter(event, kEventParamMouseWheelAxis, typeMouseWheelAxis, axis);
   SetParameter(event, kEventParamMouseWheelDelta, typeSInt32, delta);
@@ -153,14 +149,12 @@ void PostWheel(WindowRef window, HIPoint where, SInt32 delta, EventMouseWheelAxi
 
 void PostRawKeyDown(WindowRef window, UInt32 keyCode, unsigned char charCode, EventModifiers modifiers)
 {
-  if (Usable(window, "PostRawKeyDown"))
-    PostKey(window, kEventRawKeyDown, keyCode, charCode, modifiers);
+  if (Usable(window, "PostRawKeyDown")) PostKey(window, kEventRawKeyDown, keyCode, charCode, modifiers);
 }
 
 void PostRawKeyRepeat(WindowRef window, UInt32 keyCode, unsigned char charCode, EventModifiers modifiers)
 {
-  if (Usable(window, "PostRawKeyRepeat"))
-    PostKey(window, kEventRawKeyRepeat, keyCode, charCode, modifiers);
+  if (Usable(window, "PostRawKeyRepeat")) PostKey(window, kEventRawKeyRepeat, keyCode, charCode, modifiers);
 }
 
 void PostTyping(WindowRef window, const std::string& text)
@@ -191,36 +185,31 @@ void PostForwardDelete(WindowRef window)
 void PostArrow(WindowRef window, UInt32 arrowKeyCode)
 {
   constexpr unsigned char kArrowCharacters[] = {0x1C, 0x1D, 0x1F, 0x1E};  // left, right, down, up
-  if (arrowKeyCode < kKeyCodeLeftArrow || arrowKeyCode > kKeyCodeUpArrow)
-    return;
+  if (arrowKeyCode < kKeyCodeLeftArrow || arrowKeyCode > kKeyCodeUpArrow) return;
   PostRawKeyDown(window, arrowKeyCode, kArrowCharacters[arrowKeyCode - kKeyCodeLeftArrow]);
 }
 
 void PostWindowDeactivated(WindowRef window)
 {
-  if (Usable(window, "PostWindowDeactivated"))
-    PostWindowEvent(window, kEventWindowDeactivated);
+  if (Usable(window, "PostWindowDeactivated")) PostWindowEvent(window, kEventWindowDeactivated);
 }
 
 void PostWindowActivated(WindowRef window)
 {
-  if (Usable(window, "PostWindowActivated"))
-    PostWindowEvent(window, kEventWindowActivated);
+  if (Usable(window, "PostWindowActivated")) PostWindowEvent(window, kEventWindowActivated);
 }
 
 UInt32 KeyCodeForCharacter(char character)
 {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
   for (const KeyOfCharacter& key : kUSLayout)
-    if (key.character == lower)
-      return key.keyCode;
+    if (key.character == lower) return key.keyCode;
   return kNoKeyCode;
 }
 
 void PostScroll(WindowRef window, HIPoint where, double deltaX, double deltaY, EventModifiers modifiers)
 {
-  if (!Usable(window, "PostScroll"))
-    return;
+  if (!Usable(window, "PostScroll")) return;
   EventRef event = MakeMouseEvent(window, kEventMouseScroll, where, modifiers);
   SetParameter(event, kEventParamMouseWheelSmoothHorizontalDelta, typeIEEE64BitFloatingPoint, deltaX);
   SetParameter(event, kEventParamMouseWheelSmoothVerticalDelta, typeIEEE64BitFloatingPoint, deltaY);
@@ -229,13 +218,12 @@ void PostScroll(WindowRef window, HIPoint where, double deltaX, double deltaY, E
 
 void PostKeyCharacters(WindowRef window, UInt32 keyCode, const std::string& text, EventModifiers modifiers)
 {
-  if (!Usable(window, "PostKeyCharacters"))
-    return;
+  if (!Usable(window, "PostKeyCharacters")) return;
   EventRef event = MakeWindowEvent(window, kEventClassKeyboard, kEventRawKeyDown, modifiers);
   SetParameter(event, kEventParamKeyCode, typeUInt32, keyCode);
   const std::u16string units = internal::FromUTF8Lossy(text);
-  SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, static_cast<UInt32>(units.size() * sizeof(char16_t)),
-                    units.data());
+  SetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText,
+                    static_cast<UInt32>(units.size() * sizeof(char16_t)), units.data());
   if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
     SetParameter(event, kEventParamKeyMacCharCodes, typeChar, static_cast<unsigned char>(text[0]));
   Queue(event, window);
@@ -243,12 +231,10 @@ void PostKeyCharacters(WindowRef window, UInt32 keyCode, const std::string& text
 
 void PostFileDrop(WindowRef window, HIPoint where, const std::vector<std::string>& paths)
 {
-  if (!Usable(window, "PostFileDrop"))
-    return;
+  if (!Usable(window, "PostFileDrop")) return;
   EventRef event = MakeMouseEvent(window, kEventFileDrop, where, 0);
   std::string joined;
-  for (const std::string& path : paths)
-    joined += path + '\0';
+  for (const std::string& path : paths) joined += path + '\0';
   SetEventParameter(event, kEventParamDroppedPaths, typeChar, static_cast<UInt32>(joined.size()), joined.data());
   Queue(event, window);
 }

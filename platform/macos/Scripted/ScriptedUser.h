@@ -165,7 +165,7 @@ struct ContextMenuRecord
 
 struct PanelRecord
 {
-  bool save = false;  // else an open panel
+  bool save = false;      // else an open panel
   std::string directory;  // as given, UTF-8
   std::string fileName;
   std::vector<std::string> allowedTypes;
@@ -188,7 +188,7 @@ struct DropRecord
 {
   std::vector<std::string> paths;
   unsigned long enteredOperation = 0;  // draggingEntered:'s answer (0 none)
-  bool performed = false;  // performDragOperation: was sent
+  bool performed = false;              // performDragOperation: was sent
   bool performAnswer = false;
 };
 

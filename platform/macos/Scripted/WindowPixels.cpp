@@ -25,8 +25,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 bool WriteRGBA(FILE* file, int width, int height, const PixelRGBA* pixels)
 {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png)
-    return false;
+  if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png)))
   {
@@ -53,8 +52,7 @@ bool ReadRGBA(FILE* file, std::vector<PixelRGBA>* pixels, int* width, int* heigh
   if (std::fread(signature, 1, kSignatureBytes, file) != kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes))
     return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png)
-    return false;
+  if (!png) return false;
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rows;
   if (!info || setjmp(png_jmpbuf(png)))
@@ -94,8 +92,7 @@ bool ReadRGBA(FILE* file, std::vector<PixelRGBA>* pixels, int* width, int* heigh
 WindowPixels GetWindowPixels(WindowRef window)
 {
   WindowPixels result;
-  if (!internal::IsWindow(window))
-    return result;
+  if (!internal::IsWindow(window)) return result;
   internal::PixelSurface& surface = *window->surface;
   result.width = surface.width;
   result.height = surface.height;
@@ -106,27 +103,22 @@ WindowPixels GetWindowPixels(WindowRef window)
 
 PixelRGBA ReadWindowPixel(WindowRef window, int x, int y)
 {
-  if (!internal::IsWindow(window))
-    return PixelRGBA{0, 0, 0, 0};
+  if (!internal::IsWindow(window)) return PixelRGBA{0, 0, 0, 0};
   internal::PixelSurface& surface = *window->surface;
-  if (x < 0 || y < 0 || x >= surface.width || y >= surface.height)
-    return PixelRGBA{0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return PixelRGBA{0, 0, 0, 0};
   return surface.Row(y)[x];
 }
 
 void FillWindowPixels(WindowRef window, PixelRGBA colour)
 {
-  if (internal::IsWindow(window))
-    window->surface->pixels.assign(window->surface->pixels.size(), colour);
+  if (internal::IsWindow(window)) window->surface->pixels.assign(window->surface->pixels.size(), colour);
 }
 
 bool WriteWindowPNG(WindowRef window, const std::string& path)
 {
-  if (!internal::IsWindow(window) || window->surface->width == 0 || window->surface->height == 0)
-    return false;
+  if (!internal::IsWindow(window) || window->surface->width == 0 || window->surface->height == 0) return false;
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file)
-    return false;
+  if (!file) return false;
   const internal::PixelSurface& surface = *window->surface;
   const bool written = WriteRGBA(file.get(), surface.width, surface.height, surface.pixels.data());
   return std::fclose(file.release()) == 0 && written;
@@ -134,8 +126,7 @@ bool WriteWindowPNG(WindowRef window, const std::string& path)
 
 bool ReadPNGFile(const std::string& path, std::vector<PixelRGBA>* pixels, int* width, int* height)
 {
-  if (!pixels || !width || !height)
-    return false;
+  if (!pixels || !width || !height) return false;
   File file(std::fopen(path.c_str(), "rb"));
   return file && ReadRGBA(file.get(), pixels, width, height);
 }

@@ -10,8 +10,7 @@
 #include <vector>
 
 struct OpaqueCMProfileRef
-{
-};
+{};
 
 namespace
 {
@@ -70,18 +69,15 @@ std::string FontFamilyName(ATSFontFamilyRef family)
 
 OSErr Gestalt(OSType selector, SInt32* response)
 {
-  if (!response)
-    return paramErr;
-  if (selector != gestaltSystemVersion || Settings().gestaltFails)
-    return gestaltUndefSelectorErr;
+  if (!response) return paramErr;
+  if (selector != gestaltSystemVersion || Settings().gestaltFails) return gestaltUndefSelectorErr;
   *response = Settings().version;
   return noErr;
 }
 
 CMError CMGetSystemProfile(CMProfileRef* profile)
 {
-  if (!profile)
-    return paramErr;
+  if (!profile) return paramErr;
   if (!Settings().profileAvailable)
   {
     *profile = nullptr;
@@ -94,8 +90,7 @@ CMError CMGetSystemProfile(CMProfileRef* profile)
 
 CMError CMCloseProfile(CMProfileRef profile)
 {
-  if (!profile)
-    return paramErr;
+  if (!profile) return paramErr;
   delete profile;
   --Settings().openProfiles;
   return noErr;
@@ -104,13 +99,11 @@ CMError CMCloseProfile(CMProfileRef profile)
 ATSFontFamilyRef ATSFontFamilyFindFromName(CFStringRef name, ATSOptionFlags)
 {
   const std::string text = macos::internal::StringUTF8(name);
-  if (text.empty())
-    return kInvalidFontFamily;
+  if (text.empty()) return kInvalidFontFamily;
   std::lock_guard<std::mutex> lock(Settings().fontMutex);
   auto& families = Settings().fontFamilies;
   for (size_t i = 0; i < families.size(); ++i)
-    if (families[i] == text)
-      return static_cast<ATSFontFamilyRef>(i + 1);
+    if (families[i] == text) return static_cast<ATSFontFamilyRef>(i + 1);
   families.push_back(text);
   return static_cast<ATSFontFamilyRef>(families.size());
 }

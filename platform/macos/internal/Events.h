@@ -19,8 +19,7 @@ struct OpaqueEventRef : macos::internal::CFObject
 
   OpaqueEventRef(EventClass eventClass, EventKind kind, EventTime when)
     : CFObject(macos::ObjectKind::Event, macos::internal::kTypeEvent), eventClass(eventClass), kind(kind), when(when)
-  {
-  }
+  {}
 
   EventClass eventClass;
   EventKind kind;

@@ -11,8 +11,7 @@ struct CGColorSpace : macos::internal::CFObject
 {
   explicit CGColorSpace(macos::ColorSpaceModel model)
     : CFObject(macos::ObjectKind::ColorSpace, macos::internal::kTypeColorSpace), model(model)
-  {
-  }
+  {}
 
   macos::ColorSpaceModel model;
 };
@@ -20,14 +19,12 @@ struct CGColorSpace : macos::internal::CFObject
 struct CGDataProvider : macos::internal::CFObject
 {
   CGDataProvider(void* info, const void* data, size_t size, CGDataProviderReleaseDataCallback releaseData)
-    : CFObject(macos::ObjectKind::DataProvider, macos::internal::kTypeDataProvider),
-      info(info), data(static_cast<const UInt8*>(data)), size(size), releaseData(releaseData)
-  {
-  }
+    : CFObject(macos::ObjectKind::DataProvider, macos::internal::kTypeDataProvider), info(info),
+      data(static_cast<const UInt8*>(data)), size(size), releaseData(releaseData)
+  {}
   ~CGDataProvider() override
   {
-    if (releaseData)
-      releaseData(info, data, size);
+    if (releaseData) releaseData(info, data, size);
   }
 
   void* info;

@@ -54,22 +54,19 @@ CFObject::CFObject(ObjectKind kind, CFTypeID typeID) : kind(kind), typeID(typeID
 
 CFObject::~CFObject()
 {
-  if (counted)
-    CountObject(kind, -1);
+  if (counted) CountObject(kind, -1);
 }
 
 void CFObject::Release()
 {
-  if (references.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    delete this;
+  if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
 void CFObject::MakeImmortal()
 {
   constexpr long kImmortalReferences = 1L << 40;
   references.store(kImmortalReferences, std::memory_order_relaxed);
-  if (counted)
-    CountObject(kind, -1);
+  if (counted) CountObject(kind, -1);
   counted = false;
 }
 
@@ -91,8 +88,7 @@ void CheckUIThread(const char* call)
       binding.thread = self;
       return;
     }
-    if (binding.thread == self)
-      return;
+    if (binding.thread == self) return;
     binding.violations.fetch_add(1);
     handler = binding.handler;
   }
@@ -132,15 +128,13 @@ using macos::internal::ToObject;
 
 CFTypeRef CFRetain(CFTypeRef object)
 {
-  if (object)
-    ToObject(object)->Retain();
+  if (object) ToObject(object)->Retain();
   return object;
 }
 
 void CFRelease(CFTypeRef object)
 {
-  if (object)
-    ToObject(object)->Release();
+  if (object) ToObject(object)->Release();
 }
 
 CFIndex CFGetRetainCount(CFTypeRef object)

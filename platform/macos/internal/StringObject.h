@@ -7,8 +7,7 @@ struct __CFString : macos::internal::CFObject
 {
   explicit __CFString(std::u16string text)
     : CFObject(macos::ObjectKind::String, macos::internal::kTypeString), text(std::move(text))
-  {
-  }
+  {}
 
   std::u16string text;
 };

@@ -58,8 +58,7 @@ struct OpaqueControlRef
   OpaqueControlRef() = default;
   ~OpaqueControlRef()
   {
-    if (target)
-      target->ownerGone = true;
+    if (target) target->ownerGone = true;
   }
   OpaqueControlRef(const OpaqueControlRef&) = delete;
   OpaqueControlRef& operator=(const OpaqueControlRef&) = delete;
@@ -81,8 +80,7 @@ struct OpaqueWindowPtr
   OpaqueWindowPtr() = default;
   ~OpaqueWindowPtr()
   {
-    if (target)
-      target->ownerGone = true;
+    if (target) target->ownerGone = true;
   }
   OpaqueWindowPtr(const OpaqueWindowPtr&) = delete;
   OpaqueWindowPtr& operator=(const OpaqueWindowPtr&) = delete;
