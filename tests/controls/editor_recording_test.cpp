@@ -6,43 +6,19 @@
 // project's build machine set-up.
 //
 // To record again (only when the pixels are meant to change), run the test program with
-// QUORLIN_RECORD_TO=<file>: every case appends its line to that file instead of comparing.
+// QUORLIN_RECORD_TO=<file>.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <map>
 #include <string>
 
 #include "EditorLayout.h"
+#include "Recording.h"
 #include "IParam.h"
 #include "lice.h"
 
 namespace
 {
-// 64-bit FNV-1a over bytes.
-class Hash
-{
-public:
-  void Add(const void* data, size_t size)
-  {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) state = (state ^ bytes[i]) * 0x100000001b3ull;
-  }
-  std::string Hex() const
-  {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(state));
-    return text;
-  }
-
-private:
-  uint64_t state = 0xcbf29ce484222325ull;
-};
-
 // Values in the parameters' own units; the meter readings are normalised.
 struct Setting
 {
@@ -62,32 +38,10 @@ const Setting kSettings[] = {
     {"sweep", -45.2, -22.8, 0.07, 0, 0.8, {0.05, 0.35, 0.65, 0.95}},
 };
 
-std::map<std::string, std::string> ReadRecording()
-{
-  std::map<std::string, std::string> lines;
-  std::ifstream in(QUORLIN_EDITOR_RECORDING);
-  std::string line;
-  while (std::getline(in, line))
-  {
-    const std::string::size_type space = line.find(' ');
-    if (space != std::string::npos) lines[line.substr(0, space)] = line;
-  }
-  return lines;
-}
-
-// Compares a case with its recorded line, or appends it when recording.
 void Check(const std::string& line)
 {
-  if (const char* recordTo = std::getenv("QUORLIN_RECORD_TO"))
-  {
-    std::ofstream(recordTo, std::ios::app) << line << "\n";
-    return;
-  }
-  static const std::map<std::string, std::string> recording = ReadRecording();
-  const std::string name = line.substr(0, line.find(' '));
-  const auto found = recording.find(name);
-  ASSERT_NE(found, recording.end()) << "no recording of " << name;
-  EXPECT_EQ(line, found->second);
+  static const Recording recording(QUORLIN_EDITOR_RECORDING);
+  recording.Check(line);
 }
 
 // Sets a parameter as the host does: the plug-in's value, then the editor's controls.
@@ -97,10 +51,10 @@ void SetFromHost(EditorLayout& layout, int paramIdx, double value)
   layout.surface->SetParameterFromPlug(paramIdx, value, false);
 }
 
-void AddBackBuffer(Hash& hash, EditorLayout& layout)
+void AddBackBuffer(RecordingHash& hash, EditorLayout& layout)
 {
   LICE_IBitmap* back = layout.surface->GetDrawBitmap();
-  hash.Add(back->getBits(), sizeof(LICE_pixel) * back->getRowSpan() * back->getHeight());
+  hash.AddBytes(back->getBits(), sizeof(LICE_pixel) * back->getRowSpan() * back->getHeight());
 }
 
 class EditorRecording : public ::testing::TestWithParam<Setting>
@@ -115,7 +69,7 @@ TEST_P(EditorRecording, BackBufferMatchesTheRecording)
   SetFromHost(layout, EditorLayout::kThreshold, s.threshold);
   SetFromHost(layout, EditorLayout::kSonificationType, s.type);
   SetFromHost(layout, EditorLayout::kDecay, s.decay);
-  Hash redraws, ticks;
+  RecordingHash redraws, ticks;
   for (double reading : s.meter)
   {
     layout.surface->SetControlFromPlug(layout.meterIdx, reading);

@@ -5,57 +5,41 @@
 // colours and opacities. Each case is summed up by one hash of the destination.
 //
 // To record again (only when the pixels are meant to change), run the test program with
-// QUORLIN_RECORD_TO=<file>: every case appends its line to that file instead of comparing.
+// QUORLIN_RECORD_TO=<file>.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "Recording.h"
 #include "lice_draw.h"
 #include "lice_text.h"
 
 namespace
 {
-// 64-bit FNV-1a over the pixels' bytes.
+// The pixels' bytes, hashed.
 class Hash
 {
 public:
   void Add(LICE_IBitmap& bitmap)
   {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(bitmap.getBits());
-    const size_t size = sizeof(LICE_pixel) * bitmap.getRowSpan() * bitmap.getHeight();
-    for (size_t i = 0; i < size; ++i) state = (state ^ bytes[i]) * 0x100000001b3ull;
+    hash.AddBytes(bitmap.getBits(), sizeof(LICE_pixel) * bitmap.getRowSpan() * bitmap.getHeight());
   }
-  std::string Hex() const
-  {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(state));
-    return text;
-  }
+  std::string Hex() const { return hash.Hex(); }
 
 private:
-  uint64_t state = 0xcbf29ce484222325ull;
+  RecordingHash hash;
 };
 
-// xorshift64*: the same noise on every machine.
+// Noise pixels' bits.
 class Noise
 {
 public:
-  uint32_t Next()
-  {
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return static_cast<uint32_t>((state * 0x2545f4914f6cdd1dull) >> 32);
-  }
+  uint32_t Next() { return static_cast<uint32_t>(bits.NextBits() >> 32); }
 
 private:
-  uint64_t state = 0x9e3779b97f4a7c15ull;
+  RecordingNoise bits;
 };
 
 // Noise pixels; the alpha of each row runs through clear, opaque and random stretches of
@@ -84,32 +68,10 @@ void Paint(LICE_IBitmap& bitmap, Noise& noise, bool alphaRuns)
   }
 }
 
-std::map<std::string, std::string> ReadRecording()
-{
-  std::map<std::string, std::string> lines;
-  std::ifstream in(QUORLIN_DRAW_RECORDING);
-  std::string line;
-  while (std::getline(in, line))
-  {
-    const std::string::size_type space = line.find(' ');
-    if (space != std::string::npos) lines[line.substr(0, space)] = line;
-  }
-  return lines;
-}
-
-// Compares a case with its recorded line, or appends it when recording.
 void Check(const std::string& name, const Hash& hash)
 {
-  const std::string line = name + " " + hash.Hex();
-  if (const char* recordTo = std::getenv("QUORLIN_RECORD_TO"))
-  {
-    std::ofstream(recordTo, std::ios::app) << line << "\n";
-    return;
-  }
-  static const std::map<std::string, std::string> recording = ReadRecording();
-  const auto found = recording.find(name);
-  ASSERT_NE(found, recording.end()) << "no recording of " << name;
-  EXPECT_EQ(line, found->second);
+  static const Recording recording(QUORLIN_DRAW_RECORDING);
+  recording.Check(name + " " + hash.Hex());
 }
 
 struct Mode

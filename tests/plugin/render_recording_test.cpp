@@ -7,20 +7,16 @@
 // block, and the measuring chain's fields after every block.
 //
 // To record again (only when the output is meant to change), run the test program with
-// QUORLIN_RECORD_TO=<file>: every case appends its line to that file instead of comparing.
+// QUORLIN_RECORD_TO=<file>.
 #include "DenormalFlush.h"
 #include "PlugHost.h"
+#include "Recording.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,42 +29,14 @@ constexpr int kBlockSizes[] = {1, 7, 32, 256, 1000, 4096};
 constexpr int kRates[] = {44100, 48000};
 constexpr int kMaxBlock = 4096;
 
-// 64-bit FNV-1a over the bytes of the values fed to it.
-class Hash
-{
-public:
-  template <class T>
-  void Add(T value)
-  {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    for (unsigned char b : bytes) state = (state ^ b) * 0x100000001b3ull;
-  }
-  std::string Hex() const
-  {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(state));
-    return text;
-  }
-
-private:
-  uint64_t state = 0xcbf29ce484222325ull;
-};
-
-// xorshift64*: the same noise on every machine.
+// Noise in -1..1.
 class Noise
 {
 public:
-  double Next()
-  {
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return static_cast<double>((state * 0x2545f4914f6cdd1dull) >> 11) / 4503599627370496.0 - 1.0;
-  }
+  double Next() { return static_cast<double>(bits.NextBits() >> 11) / 4503599627370496.0 - 1.0; }
 
 private:
-  uint64_t state = 0x9e3779b97f4a7c15ull;
+  RecordingNoise bits;
 };
 
 struct StereoDouble
@@ -192,7 +160,7 @@ public:
     state.Add(v.voiceOn[0]);
   }
 
-  Hash output, meter, state;
+  RecordingHash output, meter, state;
 
   std::string Line(const std::string& name) const
   {
@@ -200,32 +168,10 @@ public:
   }
 };
 
-std::map<std::string, std::string> ReadRecording()
-{
-  std::map<std::string, std::string> lines;
-  std::ifstream in(QUORLIN_RENDER_RECORDING);
-  std::string line;
-  while (std::getline(in, line))
-  {
-    const std::string::size_type space = line.find(' ');
-    if (space != std::string::npos) lines[line.substr(0, space)] = line;
-  }
-  return lines;
-}
-
-// Compares a case with its recorded line, or appends it when recording.
 void Check(const std::string& line)
 {
-  if (const char* recordTo = std::getenv("QUORLIN_RECORD_TO"))
-  {
-    std::ofstream(recordTo, std::ios::app) << line << "\n";
-    return;
-  }
-  static const std::map<std::string, std::string> recording = ReadRecording();
-  const std::string name = line.substr(0, line.find(' '));
-  const auto found = recording.find(name);
-  ASSERT_NE(found, recording.end()) << "no recording of " << name;
-  EXPECT_EQ(line, found->second);
+  static const Recording recording(QUORLIN_RENDER_RECORDING);
+  recording.Check(line);
 }
 
 void ApplyChanges(Quorlin& plug, const Setting& setting, int from, int to)
