@@ -48,10 +48,10 @@ struct WindowEditor
   void Open()
   {
     plug->AttachGraphics(surface);
-    macos::WindowSpec spec;
-    spec.width = EditorLayout::kWidth;
-    spec.height = EditorLayout::kHeight;
-    window = macos::CreateHostWindow(spec);
+    macos::WindowDescription description;
+    description.width = EditorLayout::kWidth;
+    description.height = EditorLayout::kHeight;
+    window = macos::CreateHostWindow(description);
     surface->OpenWindow(window, nullptr, 0, 0);
     RunCurrentEventLoop(kTick);
   }

@@ -46,12 +46,12 @@ bool EditorWindow::open(const EditorWindowOptions& options, std::string& error)
             " points";
     return false;
   }
-  macos::WindowSpec spec;
-  spec.width = static_cast<SInt16>(width);
-  spec.height = static_cast<SInt16>(height);
-  spec.composited = options.composited;
-  spec.backingScale = options.backingScale;
-  WindowRef made = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  description.width = static_cast<SInt16>(width);
+  description.height = static_cast<SInt16>(height);
+  description.composited = options.composited;
+  description.backingScale = options.backingScale;
+  WindowRef made = macos::CreateHostWindow(description);
   if (!made)
   {
     error = "the window system made no window for the editor";

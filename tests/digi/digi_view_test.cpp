@@ -18,7 +18,7 @@ protected:
     TestGroup::SetNextCreator(TestGroup::Creator::Rtas);
     ASSERT_EQ(DigiLoad(), DIGI_OK);
     ASSERT_EQ(DigiCreateInstance(0, 44100, 128, 0, &instance), DIGI_OK);
-    window = macos::CreateHostWindow(macos::WindowSpec());
+    window = macos::CreateHostWindow(macos::WindowDescription());
     port = GetWindowPort(window);
   }
 

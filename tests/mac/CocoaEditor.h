@@ -18,8 +18,8 @@ class CocoaEditor
 {
 public:
   // Makes the host window; Attach puts the child window over it and shows it.
-  explicit CocoaEditor(MacEditor& editor, const macos::WindowSpec& spec = EditorWindow())
-    : editor(editor), host(editor.MakeWindow(spec))
+  explicit CocoaEditor(MacEditor& editor, const macos::WindowDescription& description = EditorWindow())
+    : editor(editor), host(editor.MakeWindow(description))
   {}
   void Attach()
   {

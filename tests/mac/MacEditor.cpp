@@ -24,14 +24,14 @@ void MacTest::TearDown()
   macos::SetSystemProfileAvailable(true);
 }
 
-macos::WindowSpec EditorWindow(bool composited, double scale)
+macos::WindowDescription EditorWindow(bool composited, double scale)
 {
-  macos::WindowSpec spec;
-  spec.width = MacEditor::kWidth;
-  spec.height = MacEditor::kHeight;
-  spec.composited = composited;
-  spec.backingScale = scale;
-  return spec;
+  macos::WindowDescription description;
+  description.width = MacEditor::kWidth;
+  description.height = MacEditor::kHeight;
+  description.composited = composited;
+  description.backingScale = scale;
+  return description;
 }
 
 MacEditor::MacEditor(int nParams, int width, int height, bool background)
@@ -59,16 +59,16 @@ void MacEditor::Attach()
   plug->AttachGraphics(surface);
 }
 
-WindowRef MacEditor::Open(const macos::WindowSpec& spec, short leftOffset, short topOffset)
+WindowRef MacEditor::Open(const macos::WindowDescription& description, short leftOffset, short topOffset)
 {
-  MakeWindow(spec);
+  MakeWindow(description);
   OpenView(leftOffset, topOffset);
   return window;
 }
 
-WindowRef MacEditor::MakeWindow(const macos::WindowSpec& spec)
+WindowRef MacEditor::MakeWindow(const macos::WindowDescription& description)
 {
-  window = macos::CreateHostWindow(spec);
+  window = macos::CreateHostWindow(description);
   return window;
 }
 

@@ -40,9 +40,9 @@ public:
   // Hands the surface to the plug-in (back buffer made, parameters pushed into the controls).
   void Attach();
   // A host window, with the editor's view opened in it at the offsets.
-  WindowRef Open(const macos::WindowSpec& spec, short leftOffset = 0, short topOffset = 0);
+  WindowRef Open(const macos::WindowDescription& description, short leftOffset = 0, short topOffset = 0);
   // The same in two steps, for tests that prepare the window before the view opens.
-  WindowRef MakeWindow(const macos::WindowSpec& spec);
+  WindowRef MakeWindow(const macos::WindowDescription& description);
   void OpenView(short leftOffset = 0, short topOffset = 0);
   // The window's content point of editor pixel (x, y).
   HIPoint At(double x, double y) const { return HIPoint{x + left, y + top}; }
@@ -57,7 +57,7 @@ private:
   short left = 0, top = 0;
 };
 
-// The background colour of the editors in these tests, and a window spec that holds the
+// The background colour of the editors in these tests, and a window description that holds the
 // whole editor.
 extern const IColor kEditorBackground;
-macos::WindowSpec EditorWindow(bool composited = true, double scale = 1.0);
+macos::WindowDescription EditorWindow(bool composited = true, double scale = 1.0);

@@ -120,10 +120,10 @@ TEST_F(CarbonMenu, ShownFiveBelowTheControlAtItsLeftEdge)
 
   MacEditor offset;
   offset.Attach();
-  macos::WindowSpec spec = EditorWindow();
-  spec.width += 10;
-  spec.height += 30;
-  offset.Open(spec, 10, 30);
+  macos::WindowDescription description = EditorWindow();
+  description.width += 10;
+  description.height += 30;
+  offset.Open(description, 10, 30);
   GetWindowBounds(offset.window, kWindowContentRgn, &content);
   IRECT rect(20, 60, 80, 100);
   offset.surface->CreateIPopupMenu(&menu, &rect);

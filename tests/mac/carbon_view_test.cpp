@@ -28,11 +28,11 @@ protected:
     plain = editor.AddControl(IRECT(0, 0, 50, 50), COLOR_RED);
     bound = editor.AddControl(IRECT(100, 100, 150, 150), COLOR_GREEN, 0);
     editor.Attach();
-    macos::WindowSpec spec = EditorWindow();
-    spec.width += kLeftOffset;
-    spec.height += kTopOffset;
-    spec.titleBarHeight = 22;
-    next = std::make_unique<NextHandler>(editor.MakeWindow(spec));
+    macos::WindowDescription description = EditorWindow();
+    description.width += kLeftOffset;
+    description.height += kTopOffset;
+    description.titleBarHeight = 22;
+    next = std::make_unique<NextHandler>(editor.MakeWindow(description));
     next->answer = eventNotHandledErr;
     editor.OpenView(kLeftOffset, kTopOffset);
   }

@@ -256,11 +256,11 @@ TEST_F(CocoaAttach, ChildWindowIsCentredAndRemovedWithoutATrace)
 {
   MacEditor editor;
   editor.Attach();
-  macos::WindowSpec spec = EditorWindow();
-  spec.width = 401;
-  spec.left = 120;
-  spec.top = 80;
-  WindowRef host = macos::CreateHostWindow(spec);
+  macos::WindowDescription description = EditorWindow();
+  description.width = 401;
+  description.left = 120;
+  description.top = 80;
+  WindowRef host = macos::CreateHostWindow(description);
   const long objects = macos::LiveObjectCount(macos::ObjectKind::Foundation);
   const size_t timers = macos::InstalledTimerCount();
 

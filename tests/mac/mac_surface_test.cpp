@@ -40,10 +40,10 @@ struct PatternEditor
   }
   WindowRef Open(bool composited, double scale, SInt16 windowWidth = 0)
   {
-    macos::WindowSpec spec = EditorWindow(composited, scale);
-    spec.width = windowWidth ? windowWidth : editor.surface->Width();
-    spec.height = static_cast<SInt16>(editor.surface->Height());
-    return editor.Open(spec);
+    macos::WindowDescription description = EditorWindow(composited, scale);
+    description.width = windowWidth ? windowWidth : editor.surface->Width();
+    description.height = static_cast<SInt16>(editor.surface->Height());
+    return editor.Open(description);
   }
   MacEditor editor;
 };

@@ -26,12 +26,12 @@ protected:
 
   WindowRef MakeWindow(SInt16 width, SInt16 height, bool composited = true, double scale = 1.0)
   {
-    macos::WindowSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.composited = composited;
-    spec.backingScale = scale;
-    WindowRef window = macos::CreateHostWindow(spec);
+    macos::WindowDescription description;
+    description.width = width;
+    description.height = height;
+    description.composited = composited;
+    description.backingScale = scale;
+    WindowRef window = macos::CreateHostWindow(description);
     windows.push_back(window);
     return window;
   }

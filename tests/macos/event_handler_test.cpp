@@ -203,8 +203,8 @@ class WindowClosingTest : public MacPlatformFixture
 
 TEST_F(WindowClosingTest, AHandlerMayDisposeItsWindowWhileTheEventIsDispatched)
 {
-  macos::WindowSpec spec;
-  WindowRef window = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  WindowRef window = macos::CreateHostWindow(description);
   EventHandlerRef handler = nullptr;
   InstallEventHandler(GetWindowEventTarget(window), DisposesTheWindow, 1, &kClick, window, &handler);
   macos::ScriptedUser::PostClick(window, HIPoint{5, 5});

@@ -190,8 +190,8 @@ TEST_F(EventLoopTest, DeactivationCarriesItsWindow)
 
 TEST_F(EventLoopTest, EventsOfADisposedWindowAreDropped)
 {
-  macos::WindowSpec spec;
-  WindowRef window = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  WindowRef window = macos::CreateHostWindow(description);
   macos::ScriptedUser::PostClick(window, HIPoint{1, 1});
   DisposeWindow(window);
   EXPECT_EQ(0u, macos::PendingEventCount());

@@ -65,14 +65,14 @@ TEST_F(ThreadCheckTest, StringsBundlesAndSystemQueriesAreFreeOnAnyThread)
 TEST_F(ThreadCheckTest, TheFirstCallAfterUnbindingBindsItsThread)
 {
   std::thread other([] {
-    macos::WindowSpec spec;
-    WindowRef window = macos::CreateHostWindow(spec);
+    macos::WindowDescription description;
+    WindowRef window = macos::CreateHostWindow(description);
     DisposeWindow(window);
   });
   other.join();
   EXPECT_EQ(0, reports.load());
-  macos::WindowSpec spec;
-  WindowRef window = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  WindowRef window = macos::CreateHostWindow(description);
   EXPECT_EQ("CreateHostWindow", firstReported) << "the other thread is the UI thread now";
   const int afterCreate = reports.load();
   macos::UnbindUIThread();

@@ -90,13 +90,13 @@ TEST_F(ViewTreeTest, TheViewUnderTheMouseIsTheDeepestVisibleOneBelowTheTitleBar)
 
 TEST_F(ViewTreeTest, ViewPointsConvertToWindowAndScreenPixels)
 {
-  macos::WindowSpec spec;
-  spec.left = 100;
-  spec.top = 200;
-  spec.width = 80;
-  spec.height = 60;
-  spec.backingScale = 2.0;
-  WindowRef window = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  description.left = 100;
+  description.top = 200;
+  description.width = 80;
+  description.height = 60;
+  description.backingScale = 2.0;
+  WindowRef window = macos::CreateHostWindow(description);
   windows.push_back(window);
   ControlRef pane = AddPane(window, 10, 5, 30, 30);
   HIPoint point{1, 2};

@@ -8,10 +8,10 @@
 HostWindow::HostWindow(IGraphics* editor) : editor(editor)
 {
   macos::UseSteppedClock();
-  macos::WindowSpec spec;
-  spec.width = kPlugEditorWidth;
-  spec.height = kPlugEditorHeight;
-  WindowRef ref = macos::CreateHostWindow(spec);
+  macos::WindowDescription description;
+  description.width = kPlugEditorWidth;
+  description.height = kPlugEditorHeight;
+  WindowRef ref = macos::CreateHostWindow(description);
   window = ref;
   editor->OpenWindow(ref, nullptr, 0, 0);
 }

@@ -77,7 +77,7 @@ TEST(RtasBundle, TheHostsWindowPortReachesTheBundle)
   auto* setViewPort = EntryPoint<decltype(DigiSetViewPort)>(module.get(), "DigiSetViewPort");
   auto* drawView = EntryPoint<decltype(DigiDrawView)>(module.get(), "DigiDrawView");
   ASSERT_TRUE(load && unload && create && setViewPort && drawView);
-  WindowRef window = macos::CreateHostWindow(macos::WindowSpec());
+  WindowRef window = macos::CreateHostWindow(macos::WindowDescription());
   CGrafPtr port = GetWindowPort(window);
   const long violations = macos::ThreadViolationCount();
 

@@ -64,7 +64,7 @@ protected:
   // The port of a new host window whose port bounds start at the origin.
   CGrafPtr PortAt(Origin origin)
   {
-    windows.push_back(macos::CreateHostWindow(macos::WindowSpec()));
+    windows.push_back(macos::CreateHostWindow(macos::WindowDescription()));
     CGrafPtr port = GetWindowPort(windows.back());
     macos::SetPortOrigin(port, origin.left, origin.top);
     return port;

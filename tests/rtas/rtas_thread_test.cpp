@@ -173,7 +173,7 @@ TEST_F(RtasFixture, EditorOpensDrawsAndClosesWhileRendering)
   TestPlug::SetNextLayout(TestPlug::Layout::WithEditor);
   const int32_t instance = Create();
   RecordingGraphics& editor = *PlugOf(instance).Editor();
-  WindowRef window = macos::CreateHostWindow(macos::WindowSpec());
+  WindowRef window = macos::CreateHostWindow(macos::WindowDescription());
   CGrafPtr port = GetWindowPort(window);
   macos::SetPortOrigin(port, -20, -30);
   const long violations = macos::ThreadViolationCount();

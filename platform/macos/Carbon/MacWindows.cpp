@@ -39,24 +39,24 @@ OSStatus WindowStandardBehaviour(WindowRef window, EventRef event)
   return noErr;
 }
 
-WindowRef MakeWindow(const macos::WindowSpec& spec)
+WindowRef MakeWindow(const macos::WindowDescription& description)
 {
   auto window = std::make_unique<OpaqueWindowPtr>();
   WindowRef made = window.get();
-  made->attributes = spec.composited ? kWindowCompositingAttribute : kWindowNoAttributes;
-  made->content = Rect{spec.top, spec.left, static_cast<SInt16>(spec.top + spec.height),
-                       static_cast<SInt16>(spec.left + spec.width)};
-  made->titleBarHeight = spec.titleBarHeight;
-  made->backingScale = spec.backingScale;
-  made->background = spec.background;
+  made->attributes = description.composited ? kWindowCompositingAttribute : kWindowNoAttributes;
+  made->content = Rect{description.top, description.left, static_cast<SInt16>(description.top + description.height),
+                       static_cast<SInt16>(description.left + description.width)};
+  made->titleBarHeight = description.titleBarHeight;
+  made->backingScale = description.backingScale;
+  made->background = description.background;
   made->port.window = made;
   made->target = macos::internal::MakeEventTarget();
   made->target->standardBehaviour = [made](EventRef event) { return WindowStandardBehaviour(made, event); };
   made->target->next = [] { return GetApplicationEventTarget(); };
   Windows().push_back(std::move(window));
-  if (spec.composited)
+  if (description.composited)
   {
-    const HIRect whole = CGRectMake(0, 0, spec.width, spec.height);
+    const HIRect whole = CGRectMake(0, 0, description.width, description.height);
     made->root = macos::internal::MakeView(macos::internal::ViewKind::Root, made, whole);
     made->contentView = macos::internal::MakeView(macos::internal::ViewKind::Content, made, whole);
     made->contentView->id = kHIViewWindowContentID;
@@ -102,11 +102,11 @@ void RouteQueuedEvent(EventRef event, WindowRef window)
 
 }  // namespace internal
 
-WindowRef CreateHostWindow(const WindowSpec& spec)
+WindowRef CreateHostWindow(const WindowDescription& description)
 {
   CheckUIThread("CreateHostWindow");
-  if (spec.width < 0 || spec.height < 0 || !(spec.backingScale > 0)) return nullptr;
-  return MakeWindow(spec);
+  if (description.width < 0 || description.height < 0 || !(description.backingScale > 0)) return nullptr;
+  return MakeWindow(description);
 }
 
 void SetWindowBackingScale(WindowRef window, double scale)
@@ -143,14 +143,14 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
       contentBounds->bottom < contentBounds->top)
     return paramErr;
   if (windowClass != kDocumentWindowClass) return errUnrecognizedWindowClass;
-  macos::WindowSpec spec;
-  spec.left = contentBounds->left;
-  spec.top = contentBounds->top;
-  spec.width = static_cast<SInt16>(contentBounds->right - contentBounds->left);
-  spec.height = static_cast<SInt16>(contentBounds->bottom - contentBounds->top);
-  spec.composited = (attributes & kWindowCompositingAttribute) != 0;
-  spec.titleBarHeight = kDefaultTitleBarHeight;
-  *window = MakeWindow(spec);
+  macos::WindowDescription description;
+  description.left = contentBounds->left;
+  description.top = contentBounds->top;
+  description.width = static_cast<SInt16>(contentBounds->right - contentBounds->left);
+  description.height = static_cast<SInt16>(contentBounds->bottom - contentBounds->top);
+  description.composited = (attributes & kWindowCompositingAttribute) != 0;
+  description.titleBarHeight = kDefaultTitleBarHeight;
+  *window = MakeWindow(description);
   (*window)->attributes = attributes;
   return noErr;
 }

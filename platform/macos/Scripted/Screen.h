@@ -26,7 +26,7 @@ struct PixelRGBA
   bool operator!=(const PixelRGBA& other) const { return !(*this == other); }
 };
 
-struct WindowSpec
+struct WindowDescription
 {
   SInt16 left = 100;  // content's top-left in global coordinates (points)
   SInt16 top = 100;
@@ -40,7 +40,7 @@ struct WindowSpec
 
 // A visible document window. The structure is the content with the title bar above it.
 // DisposeWindow frees it. UI thread.
-WindowRef CreateHostWindow(const WindowSpec& spec);
+WindowRef CreateHostWindow(const WindowDescription& description);
 // Changes the backing scale; the pixels become the background again.
 void SetWindowBackingScale(WindowRef window, double scale);
 double GetWindowBackingScale(WindowRef window);
