@@ -12,38 +12,29 @@ class PhaseMeter
 public:
   static constexpr double kZeroThreshold = 6.309573444804002e-08;  // -144 dB
 
-  // The meter's changing state copied out for a run of samples, so that a block loop keeps
-  // it in registers. Step takes a sample pair in order (mean squares, sign agreement, window
-  // end and the phase figure); TakeBalances then takes the balances of the steps two at a
-  // time (the square roots and quotient of their mean squares, which do not depend on the
-  // steps that follow, so that they overlap with them), adds them up in order and makes the
-  // balance figure of a window that ended; Finish puts the state back. Audio thread (or
-  // whoever owns the meter).
+  // Most frames one run takes.
+  static constexpr int kRunFrames = 64;
+
+  // The meter's changing state copied out for a run of up to kRunFrames samples, so that a
+  // block loop keeps it in registers. Step takes a sample pair in order (mean squares, sign
+  // agreement, window end and the phase figure) and keeps the frame's mean squares; Finish
+  // then takes the balances of all the frames at once (the square roots and quotients of
+  // their mean squares, which no step depends on, side by side in the widest registers the
+  // processor has), adds them up in order, makes the balance figure of every window that
+  // ended, and puts the state back. Audio thread (or whoever owns the meter).
   class Run
   {
   public:
-    // What a step leaves for its balance: the mean squares after it, whether it ended the
-    // window and, when it did, the window's sample count.
-    struct Taken
-    {
-      DoublePair ms;
-      bool ended;
-      double endCount;
-    };
-
     explicit Run(const PhaseMeter& meter);
-    // Takes one sample pair; true when the window ended and the phase figure was renewed.
-    bool Step(double left, double right, Taken& taken);
-    // The balances of two consecutive steps, in order, or of a single one.
-    void TakeBalances(const Taken& first, const Taken& second);
-    void TakeBalance(const Taken& taken);
-    void Finish(PhaseMeter& meter);
+    // Takes the sample pair of frame `frame` (0, 1, ... in order, below kRunFrames); true
+    // when the window ended and the phase figure was renewed.
+    bool Step(double left, double right, int frame);
+    // Frames 0 .. frames - 1 were taken.
+    void Finish(PhaseMeter& meter, int frames);
 
     double phaseOut;
 
   private:
-    void AddBalance(double balance, const Taken& taken);
-
     int32_t signSum;  // a sum of +1, 0 and -1: counted exactly as an integer
     DoublePair ms;    // msL, msR
     int32_t count;
@@ -51,6 +42,11 @@ public:
     const double zeroThreshold;
     const int32_t window;
     double balanceSum, balanceOut;
+    // Per frame taken: the mean squares after it and, where it ended the window, the
+    // window's sample count (0 elsewhere). Room for whole batches of lanes.
+    alignas(64) double frameMsL[kRunFrames];
+    alignas(64) double frameMsR[kRunFrames];
+    double frameEndCount[kRunFrames];
   };
 
   // Under the instance mutex (construction, reset): starts over for a sample rate with an
@@ -75,6 +71,10 @@ public:
 private:
   static constexpr double kBalanceFloor = 1e-07;
 
+  // The balances of frames whose mean squares are given, a whole number of batches.
+  static void Balances(const double* __restrict msL, const double* __restrict msR, double* __restrict balances,
+                       int frames);
+
   // Both samples of a pair, a sample that is not finite replaced by 0.
   static DoublePair FiniteOrSilent(DoublePair samples)
   {
@@ -87,7 +87,6 @@ private:
   {
     return (meanSquare - sample * sample) * coef + sample * sample;
   }
-  static DoublePair Balances(DoublePair rmsL, DoublePair rmsR);
   static int32_t SignAgreement(DoublePair samples, double zeroThreshold);
 };
 
@@ -100,14 +99,15 @@ inline PhaseMeter::Run::Run(const PhaseMeter& meter)
     balanceSum(meter.balanceSum), balanceOut(meter.balanceOut)
 {}
 
-inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
+inline bool PhaseMeter::Run::Step(double left, double right, int frame)
 {
   // A sample that is not a number (or infinite) would leave the mean squares NaN for good.
   const DoublePair samples = FiniteOrSilent(DoublePair{left, right});
 
   ms = MeanSquareStep(ms, samples, coef);
-  taken.ms = ms;
-  taken.ended = false;
+  frameMsL[frame] = ms[0];
+  frameMsR[frame] = ms[1];
+  frameEndCount[frame] = 0.0;
   signSum += SignAgreement(samples, zeroThreshold);
 
   if (count++ < window) return false;
@@ -115,58 +115,8 @@ inline bool PhaseMeter::Run::Step(double left, double right, Taken& taken)
   phaseOut = (1.0 - static_cast<double>(signSum) / n) * 0.5;
   signSum = 0;
   count = 0;
-  taken.ended = true;
-  taken.endCount = n;
+  frameEndCount[frame] = n;
   return true;
-}
-
-inline void PhaseMeter::Run::AddBalance(double balance, const Taken& taken)
-{
-  balanceSum += balance;
-  if (!taken.ended) return;
-  balanceOut = balanceSum / taken.endCount;
-  balanceSum = 0.0;
-}
-
-inline void PhaseMeter::Run::TakeBalances(const Taken& first, const Taken& second)
-{
-  const DoublePair rmsFirst = SquareRoots(first.ms);
-  const DoublePair rmsSecond = SquareRoots(second.ms);
-  const DoublePair balance = Balances(DoublePair{rmsFirst[0], rmsSecond[0]}, DoublePair{rmsFirst[1], rmsSecond[1]});
-  AddBalance(balance[0], first);
-  AddBalance(balance[1], second);
-}
-
-inline void PhaseMeter::Run::TakeBalance(const Taken& taken)
-{
-  const DoublePair rms = SquareRoots(taken.ms);
-  AddBalance(Balances(DoublePair{rms[0], rms[0]}, DoublePair{rms[1], rms[1]})[0], taken);
-}
-
-inline void PhaseMeter::Run::Finish(PhaseMeter& meter)
-{
-  meter.phaseOut = phaseOut;
-  meter.balanceSum = balanceSum;
-  meter.signSum = static_cast<double>(signSum);
-  meter.msL = ms[0];
-  meter.msR = ms[1];
-  meter.balanceOut = balanceOut;
-  meter.count = count;
-}
-
-// Two samples' balances, lane by lane and branch-free (the louder channel changes often
-// on uncorrelated signals): 1 - rmsL / rmsR when the right channel is at least as loud,
-// rmsR / rmsL - 1 otherwise, 0 when both are below the floor. The quotient is the smaller
-// over the larger RMS value; where the right channel is quieter it is below 1, so that
-// q - 1 is exactly 1 - q negated. A lane that is not a number takes neither comparison and
-// keeps the quotient's NaN as it is.
-inline DoublePair PhaseMeter::Balances(DoublePair rmsL, DoublePair rmsR)
-{
-  const DoublePair one = {1.0, 1.0};
-  const DoublePair floor = {kBalanceFloor, kBalanceFloor};
-  const DoublePair q = Minimum(rmsR, rmsL) / Maximum(rmsL, rmsR);
-  const DoublePair balance = NegatedWhere(Below(rmsR, rmsL), one - q);
-  return ZeroWhere(Below(rmsL, floor) & Below(rmsR, floor), balance);
 }
 
 // +1 when both samples have the same sign, -1 when not, 0 when either is below the zero

@@ -1,5 +1,6 @@
 #include "PhaseSonifier.h"
 
+#include "BatchLanes.h"
 #include "DoublePair.h"
 
 #include <algorithm>
@@ -60,6 +61,9 @@ void PhaseSonifier::SetMode(int32_t mode)
   }
 }
 
+static_assert(PhaseSonifier::kChunkFrames % kBatchLanes == 0 && PhaseSonifier::kChunkFrames <= PhaseMeter::kRunFrames,
+              "a chunk is a whole number of batches and one meter run");
+
 namespace
 {
 const double kSilence[PhaseSonifier::kChunkFrames] = {};
@@ -82,8 +86,7 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
   const double tolerance = smoother.tolerance;
   const double glideCoef = smoother.coef;
   double target = meter.phaseOut == glideTargetPhase ? glideTarget : RenewTarget(meter.phaseOut);
-  // One frame's presence, meter step, target and glide; its balance is taken with the next frame's.
-  const auto measure = [&](int i, PhaseMeter::Run::Taken& taken) __attribute__((always_inline))
+  for (int i = 0; i < nFrames; ++i)
   {
     const double left = inL[i];
     const double right = inR[i];
@@ -91,56 +94,30 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
     const bool silent = LaneBits(Abs(DoublePair{left, right}) < threshold) == 3;
     const double g = silent ? 0.0 : 1.0;
     ms = (ms - g * g) * presenceCoef + g * g;
-    out.level[i] = ms;  // its square root below, two at a time
+    out.level[i] = ms;  // its square root below, for the whole chunk at once
 
-    if (meter.Step(left, right, taken)) target = RenewTarget(meter.phaseOut);
+    if (meter.Step(left, right, i)) target = RenewTarget(meter.phaseOut);
 
     const double d = value - target;
     value = std::fabs(d) > tolerance ? target + d * glideCoef : target;
     out.reading[i] = value;
-  };
-  int i = 0;
-  for (; i + 1 < nFrames; i += 2)
-  {
-    PhaseMeter::Run::Taken first, second;
-    measure(i, first);
-    measure(i + 1, second);
-    meter.TakeBalances(first, second);
-  }
-  if (i < nFrames)
-  {
-    PhaseMeter::Run::Taken last;
-    measure(i, last);
-    meter.TakeBalance(last);
   }
   // Nothing reads the hand-off within the chunk, so its last reading is the one stored.
   if (nFrames > 0) handedOffReading.store(value, std::memory_order_relaxed);
-  meter.Finish(phaseMeter);
+  meter.Finish(phaseMeter, nFrames);
   presence.ms = ms;
   smoother.value = value;
-  LevelsFromMeanSquares(out.level, nFrames);
+  LevelsFromMeanSquares(out.level, PadToBatches(nFrames, out.level));
 }
 
-// In place, two at a time; a steady signal (or silence) keeps the mean square, whose root
-// is then known already.
-void PhaseSonifier::LevelsFromMeanSquares(double* levels, int nFrames)
+// In place, a whole number of batches.
+BATCH_LANES_WIDEST
+void PhaseSonifier::LevelsFromMeanSquares(double* levels, int frames)
 {
-  double knownMs = std::numeric_limits<double>::quiet_NaN();
-  double knownLevel = 0.0;
-  int i = 0;
-  for (; i + 1 < nFrames; i += 2)
+  for (int batch = 0; batch < frames; batch += kBatchLanes)
   {
-    if (levels[i] == knownMs && levels[i + 1] == knownMs)
-    {
-      levels[i] = levels[i + 1] = knownLevel;
-      continue;
-    }
-    knownMs = levels[i + 1];
-    const DoublePair roots = SquareRoots(DoublePair{levels[i], levels[i + 1]});
-    levels[i] = roots[0];
-    levels[i + 1] = knownLevel = roots[1];
+    for (int i = batch; i < batch + kBatchLanes; ++i) levels[i] = std::sqrt(levels[i]);
   }
-  if (i < nFrames) levels[i] = levels[i] == knownMs ? knownLevel : std::sqrt(levels[i]);
 }
 
 void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames)
