@@ -9,7 +9,9 @@
 
 constexpr int kBatchLanes = 8;
 
-#if defined(__x86_64__)
+// ThreadSanitizer would instrument the resolver that picks a build, which the loader runs
+// before the sanitizer is set up, so a thread-checking build keeps the baseline loop only.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define BATCH_LANES_WIDEST __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define BATCH_LANES_WIDEST
