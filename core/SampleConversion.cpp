@@ -1,0 +1,133 @@
+#include "SampleConversion.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace
+{
+// The frames no vector step covers, one at a time.
+void FloatsToDoubles(const float* from, double* to, int s, int nFrames)
+{
+  for (; s < nFrames; ++s) to[s] = static_cast<double>(from[s]);
+}
+
+void DoublesToFloats(const double* from, float* to, int s, int nFrames)
+{
+  for (; s < nFrames; ++s) to[s] = static_cast<float>(from[s]);
+}
+
+#if defined(__x86_64__)
+// The vector conversions are the scalar ones side by side (cvtps2pd, cvtpd2ps): the same
+// results, under the same rounding and flush modes.
+
+void ToDoubleSse2(const float* from, double* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 2 <= nFrames; s += 2)
+    _mm_storeu_pd(to + s, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + s)))));
+  FloatsToDoubles(from, to, s, nFrames);
+}
+
+void ToFloatSse2(const double* from, float* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 4 <= nFrames; s += 4)
+    _mm_storeu_ps(to + s,
+                  _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(from + s)), _mm_cvtpd_ps(_mm_loadu_pd(from + s + 2))));
+  DoublesToFloats(from, to, s, nFrames);
+}
+
+__attribute__((target("avx2"))) void ToDoubleAvx2(const float* from, double* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 4 <= nFrames; s += 4) _mm256_storeu_pd(to + s, _mm256_cvtps_pd(_mm_loadu_ps(from + s)));
+  FloatsToDoubles(from, to, s, nFrames);
+}
+
+__attribute__((target("avx2"))) void ToFloatAvx2(const double* from, float* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 4 <= nFrames; s += 4) _mm_storeu_ps(to + s, _mm256_cvtpd_ps(_mm256_loadu_pd(from + s)));
+  DoublesToFloats(from, to, s, nFrames);
+}
+
+// The masked forms with every lane kept: the plain ones trip a false uninitialised-value
+// warning in GCC 12's headers.
+constexpr __mmask8 kAllLanes = 0xFF;
+
+__attribute__((target("avx512f"))) void ToDoubleAvx512(const float* from, double* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 8 <= nFrames; s += 8)
+    _mm512_storeu_pd(to + s, _mm512_maskz_cvtps_pd(kAllLanes, _mm256_loadu_ps(from + s)));
+  FloatsToDoubles(from, to, s, nFrames);
+}
+
+__attribute__((target("avx512f"))) void ToFloatAvx512(const double* from, float* to, int nFrames)
+{
+  int s = 0;
+  for (; s + 8 <= nFrames; s += 8)
+    _mm256_storeu_ps(to + s, _mm512_maskz_cvtpd_ps(kAllLanes, _mm512_loadu_pd(from + s)));
+  DoublesToFloats(from, to, s, nFrames);
+}
+
+// Widest first; the last runs on every x86-64 processor.
+const SampleConverter kConverters[] = {
+    {"avx512", ToDoubleAvx512, ToFloatAvx512},
+    {"avx2", ToDoubleAvx2, ToFloatAvx2},
+    {"sse2", ToDoubleSse2, ToFloatSse2},
+};
+constexpr int kNConverters = sizeof kConverters / sizeof kConverters[0];
+
+int FirstRunnable()
+{
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return 0;
+  if (__builtin_cpu_supports("avx2")) return 1;
+  return 2;
+}
+#else
+void ToDoubleScalar(const float* from, double* to, int nFrames)
+{
+  FloatsToDoubles(from, to, 0, nFrames);
+}
+
+void ToFloatScalar(const double* from, float* to, int nFrames)
+{
+  DoublesToFloats(from, to, 0, nFrames);
+}
+
+const SampleConverter kConverters[] = {{"scalar", ToDoubleScalar, ToFloatScalar}};
+constexpr int kNConverters = 1;
+
+int FirstRunnable()
+{
+  return 0;
+}
+#endif
+
+// Chosen on first use; the render thread then pays a load and an indirect call.
+const SampleConverter& Chosen()
+{
+  static const SampleConverter& chosen = kConverters[FirstRunnable()];
+  return chosen;
+}
+}  // namespace
+
+void ConvertSamples(const float* from, double* to, int nFrames)
+{
+  Chosen().toDouble(from, to, nFrames);
+}
+
+void ConvertSamples(const double* from, float* to, int nFrames)
+{
+  Chosen().toFloat(from, to, nFrames);
+}
+
+const SampleConverter* RunnableSampleConverters(int* count)
+{
+  const int first = FirstRunnable();
+  *count = kNConverters - first;
+  return kConverters + first;
+}
