@@ -194,27 +194,16 @@ void IPlugBase::SetLatency(int newLatency)
 
 void IPlugBase::AttachInputBuffers(int idx, int n, float** ppData, int nFrames)
 {
+  InChannel* const* records = inChannels.GetList();
   const int end = RangeEnd(idx, n, NInChannels());
   for (int i = idx; i < end; ++i)
   {
-    InChannel* channel = inChannels.Get(i);
+    InChannel* channel = records[i];
     if (!channel->connected) continue;
     const float* hostInput = *ppData++;
     double* scratch = channel->scratch.Get();
     ConvertSamples(hostInput, scratch, nFrames);
     *channel->src = scratch;
-  }
-}
-
-void IPlugBase::AttachOutputBuffers(int idx, int n, float** ppData)
-{
-  const int end = RangeEnd(idx, n, NOutChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    OutChannel* channel = outChannels.Get(i);
-    if (!channel->connected) continue;
-    *channel->dest = channel->scratch.Get();
-    channel->hostDest = *ppData++;
   }
 }
 
@@ -236,9 +225,11 @@ void IPlugBase::CopyInputsToOutputs(double** inputs, double** outputs, int nFram
 
 void IPlugBase::ConvertOutputsToHost(int nFrames)
 {
-  for (int i = 0; i < NOutChannels(); ++i)
+  OutChannel* const* records = outChannels.GetList();
+  const int count = NOutChannels();
+  for (int i = 0; i < count; ++i)
   {
-    const OutChannel* channel = outChannels.Get(i);
+    const OutChannel* channel = records[i];
     if (!channel->connected) continue;
     const double* source = *channel->dest;
     float* hostOutput = channel->hostDest;

@@ -107,22 +107,18 @@ int FirstRunnable()
 }
 #endif
 
-// Chosen on first use; the render thread then pays a load and an indirect call.
-const SampleConverter& Chosen()
-{
-  static const SampleConverter& chosen = kConverters[FirstRunnable()];
-  return chosen;
-}
+// Chosen when the module is loaded, before any block: a block pays a load and an indirect call.
+const SampleConverter& chosen = kConverters[FirstRunnable()];
 }  // namespace
 
 void ConvertSamples(const float* from, double* to, int nFrames)
 {
-  Chosen().toDouble(from, to, nFrames);
+  chosen.toDouble(from, to, nFrames);
 }
 
 void ConvertSamples(const double* from, float* to, int nFrames)
 {
-  Chosen().toFloat(from, to, nFrames);
+  chosen.toFloat(from, to, nFrames);
 }
 
 const SampleConverter* RunnableSampleConverters(int* count)
