@@ -21,34 +21,59 @@ void DoublesToFloats(const double* from, float* to, int s, int nFrames)
 // The vector conversions are the scalar ones side by side (cvtps2pd, cvtpd2ps): the same
 // results, under the same rounding and flush modes.
 
+// Eight samples a step (two per paired conversion), each reading its floats or writing its
+// doubles directly.
 void ToDoubleSse2(const float* from, double* to, int nFrames)
 {
+  const auto twoFloats = [from](int at) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at)));
+  };
   int s = 0;
-  for (; s + 2 <= nFrames; s += 2)
-    _mm_storeu_pd(to + s, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + s)))));
+  for (; s + 8 <= nFrames; s += 8)
+  {
+    _mm_storeu_pd(to + s, _mm_cvtps_pd(twoFloats(s)));
+    _mm_storeu_pd(to + s + 2, _mm_cvtps_pd(twoFloats(s + 2)));
+    _mm_storeu_pd(to + s + 4, _mm_cvtps_pd(twoFloats(s + 4)));
+    _mm_storeu_pd(to + s + 6, _mm_cvtps_pd(twoFloats(s + 6)));
+  }
   FloatsToDoubles(from, to, s, nFrames);
 }
 
 void ToFloatSse2(const double* from, float* to, int nFrames)
 {
+  const auto fourFloats = [from](int at) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(from + at)), _mm_cvtpd_ps(_mm_loadu_pd(from + at + 2)));
+  };
   int s = 0;
-  for (; s + 4 <= nFrames; s += 4)
-    _mm_storeu_ps(to + s,
-                  _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(from + s)), _mm_cvtpd_ps(_mm_loadu_pd(from + s + 2))));
+  for (; s + 8 <= nFrames; s += 8)
+  {
+    _mm_storeu_ps(to + s, fourFloats(s));
+    _mm_storeu_ps(to + s + 4, fourFloats(s + 4));
+  }
   DoublesToFloats(from, to, s, nFrames);
 }
 
+// Two vectors a step, as in the SSE2 form: the loop's own work stays small beside the
+// conversions.
 __attribute__((target("avx2"))) void ToDoubleAvx2(const float* from, double* to, int nFrames)
 {
   int s = 0;
-  for (; s + 4 <= nFrames; s += 4) _mm256_storeu_pd(to + s, _mm256_cvtps_pd(_mm_loadu_ps(from + s)));
+  for (; s + 8 <= nFrames; s += 8)
+  {
+    _mm256_storeu_pd(to + s, _mm256_cvtps_pd(_mm_loadu_ps(from + s)));
+    _mm256_storeu_pd(to + s + 4, _mm256_cvtps_pd(_mm_loadu_ps(from + s + 4)));
+  }
   FloatsToDoubles(from, to, s, nFrames);
 }
 
 __attribute__((target("avx2"))) void ToFloatAvx2(const double* from, float* to, int nFrames)
 {
   int s = 0;
-  for (; s + 4 <= nFrames; s += 4) _mm_storeu_ps(to + s, _mm256_cvtpd_ps(_mm256_loadu_pd(from + s)));
+  for (; s + 8 <= nFrames; s += 8)
+  {
+    _mm_storeu_ps(to + s, _mm256_cvtpd_ps(_mm256_loadu_pd(from + s)));
+    _mm_storeu_ps(to + s + 4, _mm256_cvtpd_ps(_mm256_loadu_pd(from + s + 4)));
+  }
   DoublesToFloats(from, to, s, nFrames);
 }
 
@@ -59,16 +84,22 @@ constexpr __mmask8 kAllLanes = 0xFF;
 __attribute__((target("avx512f"))) void ToDoubleAvx512(const float* from, double* to, int nFrames)
 {
   int s = 0;
-  for (; s + 8 <= nFrames; s += 8)
+  for (; s + 16 <= nFrames; s += 16)
+  {
     _mm512_storeu_pd(to + s, _mm512_maskz_cvtps_pd(kAllLanes, _mm256_loadu_ps(from + s)));
+    _mm512_storeu_pd(to + s + 8, _mm512_maskz_cvtps_pd(kAllLanes, _mm256_loadu_ps(from + s + 8)));
+  }
   FloatsToDoubles(from, to, s, nFrames);
 }
 
 __attribute__((target("avx512f"))) void ToFloatAvx512(const double* from, float* to, int nFrames)
 {
   int s = 0;
-  for (; s + 8 <= nFrames; s += 8)
+  for (; s + 16 <= nFrames; s += 16)
+  {
     _mm256_storeu_ps(to + s, _mm512_maskz_cvtpd_ps(kAllLanes, _mm512_loadu_pd(from + s)));
+    _mm256_storeu_ps(to + s + 8, _mm512_maskz_cvtpd_ps(kAllLanes, _mm512_loadu_pd(from + s + 8)));
+  }
   DoublesToFloats(from, to, s, nFrames);
 }
 

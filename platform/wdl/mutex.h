@@ -91,6 +91,7 @@ private:
   std::mutex sleepers;
   std::condition_variable released;
 };
+#undef WDL_MUTEX_THREAD_POINTER
 
 class WDL_MutexLock
 {

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int kMaxFrames = 41;  // every remainder after the widest vector step, twice over
+constexpr int kMaxFrames = 47;  // every remainder after one and after two of the widest vector steps
 constexpr int kGuard = 3;       // samples behind the block that must stay untouched
 
 template <class T>
