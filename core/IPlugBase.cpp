@@ -1,11 +1,8 @@
 #include "IPlugBase.h"
 
 #include "OwnedList.h"
+#include "SampleConversion.h"
 #include "TextField.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -34,43 +31,6 @@ bool ResizeScratch(WDL_PtrList<Channel>& channels, int frames)
   for (int i = 0; i < channels.GetSize(); ++i)
     if (!channels.Get(i)->scratch.Resize(frames) && frames > 0) resized = false;
   return resized;
-}
-
-// Sample conversion between the host's floats and the core's doubles, each sample as a
-// static_cast converts it (the same paired instructions). Eight samples a step: each
-// paired conversion reads its two floats or writes its two doubles directly.
-void ConvertSamples(const float* from, double* to, int nFrames)
-{
-  int s = 0;
-#if defined(__SSE2__)
-  const auto twoFloats = [from](int at) {
-    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at)));
-  };
-  for (; s + 8 <= nFrames; s += 8)
-  {
-    _mm_storeu_pd(to + s, _mm_cvtps_pd(twoFloats(s)));
-    _mm_storeu_pd(to + s + 2, _mm_cvtps_pd(twoFloats(s + 2)));
-    _mm_storeu_pd(to + s + 4, _mm_cvtps_pd(twoFloats(s + 4)));
-    _mm_storeu_pd(to + s + 6, _mm_cvtps_pd(twoFloats(s + 6)));
-  }
-#endif
-  for (; s < nFrames; ++s) to[s] = static_cast<double>(from[s]);
-}
-
-void ConvertSamples(const double* from, float* to, int nFrames)
-{
-  int s = 0;
-#if defined(__SSE2__)
-  const auto fourFloats = [from](int at) {
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(from + at)), _mm_cvtpd_ps(_mm_loadu_pd(from + at + 2)));
-  };
-  for (; s + 8 <= nFrames; s += 8)
-  {
-    _mm_storeu_ps(to + s, fourFloats(s));
-    _mm_storeu_ps(to + s + 4, fourFloats(s + 4));
-  }
-#endif
-  for (; s < nFrames; ++s) to[s] = static_cast<float>(from[s]);
 }
 }  // namespace
 
@@ -234,27 +194,16 @@ void IPlugBase::SetLatency(int newLatency)
 
 void IPlugBase::AttachInputBuffers(int idx, int n, float** ppData, int nFrames)
 {
+  InChannel* const* records = inChannels.GetList();
   const int end = RangeEnd(idx, n, NInChannels());
   for (int i = idx; i < end; ++i)
   {
-    InChannel* channel = inChannels.Get(i);
+    InChannel* channel = records[i];
     if (!channel->connected) continue;
     const float* hostInput = *ppData++;
     double* scratch = channel->scratch.Get();
     ConvertSamples(hostInput, scratch, nFrames);
     *channel->src = scratch;
-  }
-}
-
-void IPlugBase::AttachOutputBuffers(int idx, int n, float** ppData)
-{
-  const int end = RangeEnd(idx, n, NOutChannels());
-  for (int i = idx; i < end; ++i)
-  {
-    OutChannel* channel = outChannels.Get(i);
-    if (!channel->connected) continue;
-    *channel->dest = channel->scratch.Get();
-    channel->hostDest = *ppData++;
   }
 }
 
@@ -276,9 +225,11 @@ void IPlugBase::CopyInputsToOutputs(double** inputs, double** outputs, int nFram
 
 void IPlugBase::ConvertOutputsToHost(int nFrames)
 {
-  for (int i = 0; i < NOutChannels(); ++i)
+  OutChannel* const* records = outChannels.GetList();
+  const int count = NOutChannels();
+  for (int i = 0; i < count; ++i)
   {
-    const OutChannel* channel = outChannels.Get(i);
+    const OutChannel* channel = records[i];
     if (!channel->connected) continue;
     const double* source = *channel->dest;
     float* hostOutput = channel->hostDest;

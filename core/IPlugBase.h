@@ -173,7 +173,19 @@ public:
 
   // Per block, audio thread, under the mutex. nFrames must not exceed the block size.
   void AttachInputBuffers(int idx, int n, float** ppData, int nFrames);
-  void AttachOutputBuffers(int idx, int n, float** ppData);
+  // Inline: it only stores pointers.
+  void AttachOutputBuffers(int idx, int n, float** ppData)
+  {
+    OutChannel* const* records = outChannels.GetList();
+    const int end = RangeEnd(idx, n, NOutChannels());
+    for (int i = idx; i < end; ++i)
+    {
+      OutChannel* channel = records[i];
+      if (!channel->connected) continue;
+      *channel->dest = channel->scratch.Get();
+      channel->hostDest = *ppData++;
+    }
+  }
   void ProcessBuffers(float, int nFrames);
   void PassThroughBuffers(float, int nFrames);
   void PassThroughBuffers(double, int nFrames);
@@ -261,10 +273,11 @@ private:
   template <class Channel>
   static void SetConnections(const WDL_PtrList<Channel>& channels, int idx, int n, bool connected)
   {
+    Channel* const* records = channels.GetList();
     const int end = RangeEnd(idx, n, channels.GetSize());
     for (int i = idx; i < end; ++i)
     {
-      Channel* channel = channels.Get(i);
+      Channel* channel = records[i];
       channel->connected = connected;
       if (!connected) *channel->Slot() = channel->scratch.Get();
     }

@@ -143,14 +143,15 @@ void Quorlin::HandOffMeterToEditor()
   if (IGraphics* gui = GetGUI()) gui->SetControlFromPlug(meterControlIdx, signal.MeterValue());
 }
 
-Quorlin::Channels Quorlin::ConnectedChannels(double** inputs, double** outputs) const
+// Inline into both block routines, which ask it once a block.
+inline Quorlin::Channels Quorlin::ConnectedChannels(double** inputs, double** outputs) const
 {
+  const int inRecords = NInChannels();
+  const int outRecords = NOutChannels();
   int nIn = 0;
-  for (int i = 0; i < NInChannels(); ++i)
-    if (IsInChannelConnected(i)) ++nIn;
+  for (int i = 0; i < inRecords; ++i) nIn += IsInChannelConnected(i) ? 1 : 0;
   int nOut = 0;
-  for (int i = 0; i < NOutChannels(); ++i)
-    if (IsOutChannelConnected(i)) ++nOut;
+  for (int i = 0; i < outRecords; ++i) nOut += IsOutChannelConnected(i) ? 1 : 0;
   return Channels{nIn >= 1 ? inputs[0] : nullptr, nIn >= 2 ? inputs[1] : nullptr, nOut >= 1 ? outputs[0] : nullptr,
                   nOut >= 2 ? outputs[1] : nullptr};
 }

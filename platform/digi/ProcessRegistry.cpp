@@ -5,10 +5,7 @@
 
 namespace
 {
-constexpr int kSlotBits = 8;
-constexpr int32_t kSlotMask = (1 << kSlotBits) - 1;
 constexpr int32_t kGenerationMask = 0x7FFFFF;
-static_assert(ProcessRegistry::kMaxProcesses < kSlotMask, "slot numbers fit their bits");
 }  // namespace
 
 bool ProcessRegistry::HasRoom() const
@@ -37,14 +34,6 @@ int32_t ProcessRegistry::Add(std::unique_ptr<CEffectProcess> process, CEffectPro
     return handle;
   }
   return 0;
-}
-
-int ProcessRegistry::SlotIndexOf(int32_t handle) const
-{
-  if (handle <= 0) return -1;
-  const int index = (handle & kSlotMask) - 1;
-  if (index < 0 || index >= kMaxProcesses) return -1;
-  return slots[index].handle.load(std::memory_order_acquire) == handle ? index : -1;
 }
 
 const ProcessRegistry::Slot* ProcessRegistry::SlotOf(int32_t handle) const
@@ -97,10 +86,4 @@ CPlugInView* ProcessRegistry::FindRootView(int32_t handle) const
 {
   const Slot* slot = SlotOf(handle);
   return slot ? slot->rootView : nullptr;
-}
-
-CEffectProcessRTAS* ProcessRegistry::FindRenderer(int32_t handle) const
-{
-  const Slot* slot = SlotOf(handle);
-  return slot ? slot->renderer.load(std::memory_order_acquire) : nullptr;
 }

@@ -34,8 +34,13 @@ public:
   CEffectProcess* Find(int32_t handle) const;
   const CEffectType* FindType(int32_t handle) const;
   CPlugInView* FindRootView(int32_t handle) const;
-  // Audio thread, lock-free: the rendering side of a registered process.
-  CEffectProcessRTAS* FindRenderer(int32_t handle) const;
+  // Audio thread, lock-free: the rendering side of a registered process. Inline, as it is
+  // looked up for every block.
+  CEffectProcessRTAS* FindRenderer(int32_t handle) const
+  {
+    const int index = SlotIndexOf(handle);
+    return index < 0 ? nullptr : slots[index].renderer.load(std::memory_order_acquire);
+  }
 
 private:
   struct Slot
@@ -48,8 +53,19 @@ private:
     int32_t generation = 0;
   };
 
+  // A handle is a generation above the slot number + 1.
+  static constexpr int kSlotBits = 8;
+  static constexpr int32_t kSlotMask = (1 << kSlotBits) - 1;
+  static_assert(kMaxProcesses < kSlotMask, "slot numbers fit their bits");
+
   // The slot index of a live handle, or -1.
-  int SlotIndexOf(int32_t handle) const;
+  int SlotIndexOf(int32_t handle) const
+  {
+    if (handle <= 0) return -1;
+    const int index = (handle & kSlotMask) - 1;
+    if (index < 0 || index >= kMaxProcesses) return -1;
+    return slots[index].handle.load(std::memory_order_acquire) == handle ? index : -1;
+  }
   const Slot* SlotOf(int32_t handle) const;
   static void Free(Slot& slot);
 

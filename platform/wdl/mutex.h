@@ -1,58 +1,97 @@
 #pragma once
 // Recursive mutex and its scoped lock.
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
-#include <thread>
 
-// The owner's nested entries are counted here, so that each entry and leave past the
-// first costs no atomic read-modify-write: the audio thread takes it on every block.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_thread_pointer)
+#define WDL_MUTEX_THREAD_POINTER
+#endif
+#endif
+
+// The audio thread takes it on every block, so taking and leaving it free costs one atomic
+// read-modify-write each and no call; the owner's nested entries are counted without any.
+// A thread that finds it held sleeps on a condition variable until a leave wakes it.
 class WDL_Mutex
 {
 public:
   void Enter()
   {
-    const std::thread::id self = std::this_thread::get_id();
+    const uintptr_t self = CurrentThread();
     if (owner.load(std::memory_order_relaxed) == self)
     {
       ++depth;
       return;
     }
-    m.lock();
+    if (!TakeFree()) WaitAndTake();
     Own(self);
   }
   void Leave()
   {
     if (--depth > 0) return;
-    owner.store(std::thread::id(), std::memory_order_relaxed);
-    m.unlock();
+    owner.store(kNoThread, std::memory_order_relaxed);
+    if (state.exchange(kFree, std::memory_order_release) == kHeldAwaited) WakeOne();
   }
   // Takes the mutex only when that needs no wait; true when taken.
   bool TryEnter()
   {
-    const std::thread::id self = std::this_thread::get_id();
+    const uintptr_t self = CurrentThread();
     if (owner.load(std::memory_order_relaxed) == self)
     {
       ++depth;
       return true;
     }
-    if (!m.try_lock()) return false;
+    if (!TakeFree()) return false;
     Own(self);
     return true;
   }
 
 private:
-  void Own(std::thread::id self)
+  enum State : int
+  {
+    kFree,
+    kHeld,
+    kHeldAwaited  // held, and a thread may be asleep waiting for it
+  };
+  static constexpr uintptr_t kNoThread = 0;
+
+  // A number no other live thread has: the thread pointer where the compiler reads it (one
+  // register), else the address of a thread-local object.
+  static uintptr_t CurrentThread()
+  {
+#if defined(WDL_MUTEX_THREAD_POINTER)
+    return reinterpret_cast<uintptr_t>(__builtin_thread_pointer());
+#else
+    static thread_local const char tag = 0;
+    return reinterpret_cast<uintptr_t>(&tag);
+#endif
+  }
+  bool TakeFree()
+  {
+    int expected = kFree;
+    return state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed);
+  }
+  void Own(uintptr_t self)
   {
     owner.store(self, std::memory_order_relaxed);
     depth = 1;
   }
+  // Not inline: only a thread that meets a holder gets here.
+  void WaitAndTake();
+  void WakeOne();
 
-  std::mutex m;
+  std::atomic<int> state{kFree};
   // The holding thread, or none; only the holder writes it, so another thread never
-  // reads its own id here.
-  std::atomic<std::thread::id> owner{};
+  // reads its own number here.
+  std::atomic<uintptr_t> owner{kNoThread};
   int depth = 0;  // entries of the holder; read and written only by it
+  // Where waiters sleep; a leave that finds kHeldAwaited wakes one of them.
+  std::mutex sleepers;
+  std::condition_variable released;
 };
+#undef WDL_MUTEX_THREAD_POINTER
 
 class WDL_MutexLock
 {

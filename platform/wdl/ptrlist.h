@@ -16,6 +16,7 @@ public:
   // Null for an index outside the list.
   T* Get(int index) const { return index >= 0 && index < GetSize() ? items[static_cast<size_t>(index)] : nullptr; }
   T** GetList() { return items.empty() ? nullptr : items.data(); }
+  T* const* GetList() const { return items.empty() ? nullptr : items.data(); }
 
   T* Add(T* item)
   {
