@@ -126,7 +126,7 @@ void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized
   }
 }
 
-// Audio thread, once per sample, under the core's mutex: a bounds check and one call.
+// Audio thread, once a block for the meter, under the core's mutex: a bounds check and one call.
 void IGraphics::SetControlFromPlug(int controlIdx, double normalizedValue)
 {
   IControl* control = controls.Get(controlIdx);

@@ -92,7 +92,7 @@ public:
 
   // Values from the plug-in core into the controls.
   void SetParameterFromPlug(int paramIdx, double value, bool normalized);
-  // Audio thread, once per sample: no lock, no allocation.
+  // Audio thread, once a block for the meter: no lock, no allocation.
   void SetControlFromPlug(int controlIdx, double normalizedValue);
   void SetAllControlsDirty(bool pushParamToPlug = false);
 
