@@ -1,5 +1,7 @@
 #include "SampleConversion.h"
 
+#include "VectorForms.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -55,7 +57,7 @@ void ToFloatSse2(const double* from, float* to, int nFrames)
 
 // Two vectors a step, as in the SSE2 form: the loop's own work stays small beside the
 // conversions.
-__attribute__((target("avx2"))) void ToDoubleAvx2(const float* from, double* to, int nFrames)
+VECTOR_FORM_AVX2 void ToDoubleAvx2(const float* from, double* to, int nFrames)
 {
   int s = 0;
   for (; s + 8 <= nFrames; s += 8)
@@ -66,7 +68,7 @@ __attribute__((target("avx2"))) void ToDoubleAvx2(const float* from, double* to,
   FloatsToDoubles(from, to, s, nFrames);
 }
 
-__attribute__((target("avx2"))) void ToFloatAvx2(const double* from, float* to, int nFrames)
+VECTOR_FORM_AVX2 void ToFloatAvx2(const double* from, float* to, int nFrames)
 {
   int s = 0;
   for (; s + 8 <= nFrames; s += 8)
@@ -81,7 +83,7 @@ __attribute__((target("avx2"))) void ToFloatAvx2(const double* from, float* to, 
 // warning in GCC 12's headers.
 constexpr __mmask8 kAllLanes = 0xFF;
 
-__attribute__((target("avx512f"))) void ToDoubleAvx512(const float* from, double* to, int nFrames)
+VECTOR_FORM_AVX512 void ToDoubleAvx512(const float* from, double* to, int nFrames)
 {
   int s = 0;
   for (; s + 16 <= nFrames; s += 16)
@@ -92,7 +94,7 @@ __attribute__((target("avx512f"))) void ToDoubleAvx512(const float* from, double
   FloatsToDoubles(from, to, s, nFrames);
 }
 
-__attribute__((target("avx512f"))) void ToFloatAvx512(const double* from, float* to, int nFrames)
+VECTOR_FORM_AVX512 void ToFloatAvx512(const double* from, float* to, int nFrames)
 {
   int s = 0;
   for (; s + 16 <= nFrames; s += 16)
@@ -103,20 +105,17 @@ __attribute__((target("avx512f"))) void ToFloatAvx512(const double* from, float*
   DoublesToFloats(from, to, s, nFrames);
 }
 
-// Widest first; the last runs on every x86-64 processor.
-const SampleConverter kConverters[] = {
+// One per vector form, in the forms' order; the last runs on every x86-64 processor.
+const SampleConverter kConverters[kVectorForms] = {
     {"avx512", ToDoubleAvx512, ToFloatAvx512},
     {"avx2", ToDoubleAvx2, ToFloatAvx2},
     {"sse2", ToDoubleSse2, ToFloatSse2},
 };
-constexpr int kNConverters = sizeof kConverters / sizeof kConverters[0];
+constexpr int kNConverters = kVectorForms;
 
 int FirstRunnable()
 {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return 0;
-  if (__builtin_cpu_supports("avx2")) return 1;
-  return 2;
+  return WidestVectorForm();
 }
 #else
 void ToDoubleScalar(const float* from, double* to, int nFrames)

@@ -33,7 +33,7 @@ void PhaseMeter::Process(double left, double right)
 void PhaseMeter::Run::Finish(PhaseMeter& meter, int frames)
 {
   alignas(64) double balances[kRunFrames];
-  Balances(frameMsL, frameMsR, balances, PadToBatches(frames, frameMsL, frameMsR));
+  Balances(kBatchForm, frameMsL, frameMsR, balances, PadToBatches(frames, frameMsL, frameMsR));
   for (int i = 0; i < frames; ++i)
   {
     balanceSum += balances[i];
@@ -50,6 +50,10 @@ void PhaseMeter::Run::Finish(PhaseMeter& meter, int frames)
   meter.count = count;
 }
 
+namespace
+{
+constexpr double kBalanceFloor = 1e-07;
+
 // Frame by frame: 1 - rmsL / rmsR when the right channel is at least as loud, rmsR / rmsL - 1
 // otherwise, 0 when both are below the floor. The quotient is the smaller over the larger RMS
 // value; where the right channel is quieter it is below 1, so that q - 1 is exactly 1 - q
@@ -57,11 +61,11 @@ void PhaseMeter::Run::Finish(PhaseMeter& meter, int frames)
 // Branch-free, so that both loops run lane by lane (the louder channel changes often on
 // uncorrelated signals); the smaller and larger values are chosen in a loop of their own, so
 // that each quotient is one division.
-BATCH_LANES_WIDEST
-void PhaseMeter::Balances(const double* __restrict msL, const double* __restrict msR, double* __restrict balances,
-                          int frames)
+BATCH_LOOP_BODY void BalancesOfBatches(const double* __restrict msL, const double* __restrict msR,
+                                       double* __restrict balances, int frames)
 {
-  alignas(64) double rmsL[kRunFrames], rmsR[kRunFrames], smaller[kRunFrames], larger[kRunFrames];
+  alignas(64) double rmsL[PhaseMeter::kRunFrames], rmsR[PhaseMeter::kRunFrames], smaller[PhaseMeter::kRunFrames],
+      larger[PhaseMeter::kRunFrames];
   for (int batch = 0; batch < frames; batch += kBatchLanes)
   {
     for (int i = batch; i < batch + kBatchLanes; ++i)
@@ -81,4 +85,28 @@ void PhaseMeter::Balances(const double* __restrict msL, const double* __restrict
       balances[i] = rmsL[i] < kBalanceFloor && rmsR[i] < kBalanceFloor ? 0.0 : balance;
     }
   }
+}
+
+VECTOR_FORM_AVX512 void BalancesAvx512(const double* msL, const double* msR, double* balances, int frames)
+{
+  BalancesOfBatches(msL, msR, balances, frames);
+}
+
+VECTOR_FORM_AVX2 void BalancesAvx2(const double* msL, const double* msR, double* balances, int frames)
+{
+  BalancesOfBatches(msL, msR, balances, frames);
+}
+
+void BalancesBaseline(const double* msL, const double* msR, double* balances, int frames)
+{
+  BalancesOfBatches(msL, msR, balances, frames);
+}
+
+using BalancesForm = void (*)(const double* msL, const double* msR, double* balances, int frames);
+const BalancesForm kBalancesForms[kVectorForms] = {BalancesAvx512, BalancesAvx2, BalancesBaseline};
+}  // namespace
+
+void PhaseMeter::Balances(VectorForm form, const double* msL, const double* msR, double* balances, int frames)
+{
+  kBalancesForms[form](msL, msR, balances, frames);
 }

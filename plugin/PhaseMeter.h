@@ -2,6 +2,7 @@
 // Correlation estimator: counts how often the two channels share a sign over a window of
 // samples and turns the count into a phase figure, 0 (in phase) to 1 (in antiphase).
 #include "DoublePair.h"
+#include "VectorForms.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
   // Audio thread: takes one sample pair; at every window end the figures are renewed.
   void Process(double left, double right);
 
+  // The balances of frames whose mean squares are given, a whole number of batches, in one
+  // vector form: a run uses kBatchForm; every form gives the same results. Any thread.
+  static void Balances(VectorForm form, const double* msL, const double* msR, double* balances, int frames);
+
   double balanceSum = 0.0;
   double signSum = 0.0;
   int32_t count = 0;
@@ -69,12 +74,6 @@ public:
   double zeroThreshold = kZeroThreshold;
 
 private:
-  static constexpr double kBalanceFloor = 1e-07;
-
-  // The balances of frames whose mean squares are given, a whole number of batches.
-  static void Balances(const double* __restrict msL, const double* __restrict msR, double* __restrict balances,
-                       int frames);
-
   // Both samples of a pair, a sample that is not finite replaced by 0.
   static DoublePair FiniteOrSilent(DoublePair samples)
   {

@@ -107,17 +107,41 @@ void PhaseSonifier::MeasureChunk(const double* inL, const double* inR, int nFram
   meter.Finish(phaseMeter, nFrames);
   presence.ms = ms;
   smoother.value = value;
-  LevelsFromMeanSquares(out.level, PadToBatches(nFrames, out.level));
+  LevelsFromMeanSquares(kBatchForm, out.level, PadToBatches(nFrames, out.level));
 }
 
-// In place, a whole number of batches.
-BATCH_LANES_WIDEST
-void PhaseSonifier::LevelsFromMeanSquares(double* levels, int frames)
+namespace
+{
+BATCH_LOOP_BODY void LevelsOfBatches(double* levels, int frames)
 {
   for (int batch = 0; batch < frames; batch += kBatchLanes)
   {
     for (int i = batch; i < batch + kBatchLanes; ++i) levels[i] = std::sqrt(levels[i]);
   }
+}
+
+VECTOR_FORM_AVX512 void LevelsAvx512(double* levels, int frames)
+{
+  LevelsOfBatches(levels, frames);
+}
+
+VECTOR_FORM_AVX2 void LevelsAvx2(double* levels, int frames)
+{
+  LevelsOfBatches(levels, frames);
+}
+
+void LevelsBaseline(double* levels, int frames)
+{
+  LevelsOfBatches(levels, frames);
+}
+
+using LevelsForm = void (*)(double* levels, int frames);
+const LevelsForm kLevelsForms[kVectorForms] = {LevelsAvx512, LevelsAvx2, LevelsBaseline};
+}  // namespace
+
+void PhaseSonifier::LevelsFromMeanSquares(VectorForm form, double* levels, int frames)
+{
+  kLevelsForms[form](levels, frames);
 }
 
 void PhaseSonifier::ProcessContinuous(const double* inL, const double* inR, double* outL, double* outR, int nFrames)

@@ -5,6 +5,7 @@
 #include "DoublePair.h"
 #include "PhaseMeter.h"
 #include "Sonification.h"
+#include "VectorForms.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,6 +69,10 @@ public:
   // Any thread: the latest meter value, 0..1 (correlation -1..+1).
   double MeterValue() const { return MeterValueOf(handedOffReading.load(std::memory_order_relaxed)); }
 
+  // Signal levels from their mean squares, in place, a whole number of batches, in one vector
+  // form: the chain uses kBatchForm; every form gives the same results. Any thread.
+  static void LevelsFromMeanSquares(VectorForm form, double* levels, int frames);
+
   // 10^(db / 20); exactly 0 below -60.5 dB, the "-inf" end of the gain range.
   static double GainFromDb(double db);
 
@@ -85,7 +90,6 @@ public:
 private:
   // The reading the glide heads for, sin(pi/2 x correlation), from the phase figure.
   double RenewTarget(double phaseOut);
-  static void LevelsFromMeanSquares(double* levels, int nFrames);
   // Clamp01((reading + 1) * 0.5).
   static double MeterValueOf(double reading) { return ClampToUnit((reading + 1.0) * 0.5); }
   double ContinuousTone(double level, double meter, double holdStep);

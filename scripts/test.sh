@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the tests. With "address" the tests run
 # under AddressSanitizer and UndefinedBehaviorSanitizer; with "thread" the tests that
-# run several threads run under ThreadSanitizer, and the recordings are checked with the
-# baseline build of the batch loops, which that build has.
+# run several threads run under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +10,7 @@ bash scripts/setup.sh
 folder=$(bash scripts/build.sh "$sanitizer")
 
 selection=()
-[ "$sanitizer" = thread ] && selection=(-L 'threads|baseline_lanes')
+[ "$sanitizer" = thread ] && selection=(-L threads)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
