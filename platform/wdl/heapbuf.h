@@ -1,8 +1,7 @@
 #pragma once
-// Raw growable byte storage. Capacity grows in steps of the granularity and never
-// shrinks; a request that cannot be met leaves the buffer as it was.
+// Raw growable byte storage, aligned to a cache line. Capacity grows in steps of the
+// granularity and never shrinks; a request that cannot be met leaves the buffer as it was.
 #include <cstdlib>
-#include <cstring>
 
 class WDL_HeapBuf
 {
@@ -26,15 +25,11 @@ public:
   }
 
 private:
-  bool Grow(int needed)
-  {
-    const long long rounded = (static_cast<long long>(needed) + granularity - 1) / granularity * granularity;
-    void* grown = std::realloc(bytes, static_cast<size_t>(rounded));
-    if (!grown) return false;
-    bytes = grown;
-    capacity = static_cast<int>(rounded);
-    return true;
-  }
+  // A cache line: the vector loads and stores of sample buffers never straddle two lines.
+  static constexpr long long kAlignment = 64;
+
+  // Out of line: growth is rare, and blocks only ever reuse the capacity they have.
+  bool Grow(int needed);
 
   void* bytes = nullptr;
   int size = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <initializer_list>
 
 namespace
 {
@@ -85,6 +87,25 @@ TEST(WdlHeapBuf, KeepsContentsAndRefusesImpossibleGrowth)
   WDL_HeapBuf raw(4096);
   EXPECT_EQ(raw.Resize(-5), raw.Get());
   EXPECT_EQ(raw.GetSize(), 0);
+}
+
+// Sample buffers are read and written a vector at a time: every size a buffer grows to, at
+// any granularity, starts on a cache line, and growing keeps what the buffer held.
+TEST(WdlHeapBuf, StartsOnACacheLineAtEveryGrowth)
+{
+  constexpr uintptr_t kCacheLine = 64;
+  for (const int granularity : {1, 3, 24, 4096})
+  {
+    WDL_TypedBuf<double> buf(granularity);
+    for (const int count : {1, 5, 32, 33, 256, 1000, 5000})
+    {
+      const int kept = buf.GetSize();
+      ASSERT_NE(buf.Resize(count), nullptr) << granularity << " " << count;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(buf.Get()) % kCacheLine, 0u) << granularity << " " << count;
+      for (int i = 0; i < kept; ++i) ASSERT_EQ(buf.Get()[i], i + 0.25) << granularity << " " << count;
+      for (int i = kept; i < count; ++i) buf.Get()[i] = i + 0.25;
+    }
+  }
 }
 
 }  // namespace
