@@ -87,6 +87,9 @@ TEST(WdlHeapBuf, KeepsContentsAndRefusesImpossibleGrowth)
   WDL_HeapBuf raw(4096);
   EXPECT_EQ(raw.Resize(-5), raw.Get());
   EXPECT_EQ(raw.GetSize(), 0);
+  // Rounded up to the granularity, the capacity would no longer fit an int.
+  EXPECT_EQ(raw.Resize(INT_MAX), nullptr);
+  EXPECT_EQ(raw.GetSize(), 0);
 }
 
 // Sample buffers are read and written a vector at a time: every size a buffer grows to, at
