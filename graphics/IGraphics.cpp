@@ -48,7 +48,7 @@ bool IGraphics::Resize(int newWidth, int newHeight, int keepControls)
   height = newHeight;
   if (keepControls == 0)
   {
-    ReleaseMouseCapture();
+    EndMouseGesture();
     DeleteControls();
   }
   DeleteBitmaps();
@@ -58,7 +58,7 @@ bool IGraphics::Resize(int newWidth, int newHeight, int keepControls)
 
 void IGraphics::NewGraphics()
 {
-  ReleaseMouseCapture();
+  EndMouseGesture();
   DeleteControls();
   DeleteBitmaps();
   PrepDraw();

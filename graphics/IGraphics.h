@@ -109,6 +109,8 @@ public:
   bool OnMouseOver(int x, int y, IMouseMod* mod);
   bool OnKeyDown(int x, int y, int key);
   void OnDrop(const char* text, int x, int y);
+  // Drops the capture only: a gesture whose capture a popup menu took still ends, with its
+  // touch, at the release.
   void ReleaseMouseCapture();
   // The host's automation click: remembers the parameter under the pointer.
   int GetParamIdxForPTAutomation(int x, int y);
@@ -156,6 +158,15 @@ protected:
   // The captured control, or else the one under (x, y); -1 for none.
   int CapturedOrHitControlIdx(int x, int y);
   void CaptureMouse(int controlIdx, int x, int y);
+  // With no touch open: the host is told that the parameter is touched, and the touch is
+  // remembered until it ends.
+  void BeginTouch(int paramIdx);
+  // Ends the open touch, if any: one EndInformHostOfParamChange for the parameter touched.
+  // The platform calls it when its view closes, since no release can come from it any more.
+  void EndTouch();
+  // For a gesture that no release will finish (a new press, the controls going): the
+  // capture is released and the open touch ended.
+  void EndMouseGesture();
   void DeleteControls();
   void DeleteBitmaps();
   void IdleLoop();
@@ -175,6 +186,7 @@ protected:
   int mouseOver = -1;
   int mouseX = 0, mouseY = 0;
   int lastClickedParam = -1;
+  int touchedParam = -1;  // the parameter whose touch the dispatch opened, -1 for none
   bool handleMouseOver = false;
   bool enableTooltips = false;
   bool dropEnabled = false;

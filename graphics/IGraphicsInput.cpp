@@ -35,29 +35,49 @@ void IGraphics::CaptureMouse(int controlIdx, int x, int y)
   mouseY = y;
 }
 
-void IGraphics::OnMouseDown(int x, int y, IMouseMod* mod)
+void IGraphics::BeginTouch(int paramIdx)
+{
+  if (paramIdx < 0 || !plug) return;
+  touchedParam = paramIdx;
+  plug->BeginInformHostOfParamChange(paramIdx);
+}
+
+// Forgotten before the host is told, so that each touch ends once.
+void IGraphics::EndTouch()
+{
+  const int paramIdx = touchedParam;
+  if (paramIdx < 0) return;
+  touchedParam = -1;
+  plug->EndInformHostOfParamChange(paramIdx);
+}
+
+void IGraphics::EndMouseGesture()
 {
   ReleaseMouseCapture();
+  EndTouch();
+}
+
+// A press ends whatever gesture was still open before it begins its own.
+void IGraphics::OnMouseDown(int x, int y, IMouseMod* mod)
+{
+  EndMouseGesture();
   const int idx = GetMouseControlIdx(x, y);
   if (idx < 0) return;
   CaptureMouse(idx, x, y);
   IControl* control = controls.Get(idx);
-  const int paramIdx = control->ParamIdx();
-  if (paramIdx >= 0 && plug) plug->BeginInformHostOfParamChange(paramIdx);
+  BeginTouch(control->ParamIdx());
   control->OnMouseDown(x, y, mod);
 }
 
-// A release over a control bound to a parameter ends a touch even when the press went
-// elsewhere, for example after a popup menu released the capture.
+// The release ends the touch the press opened, wherever it lands: also after a popup menu
+// released the capture, so that the target is the control under the pointer or none.
 void IGraphics::OnMouseUp(int x, int y, IMouseMod* mod)
 {
   const int idx = CapturedOrHitControlIdx(x, y);
   ReleaseMouseCapture();
   IControl* control = controls.Get(idx);
-  if (!control) return;
-  control->OnMouseUp(x, y, mod);
-  const int paramIdx = control->ParamIdx();
-  if (paramIdx >= 0 && plug) plug->EndInformHostOfParamChange(paramIdx);
+  if (control) control->OnMouseUp(x, y, mod);
+  EndTouch();
 }
 
 // The deltas are relative to the previous point passed, starting from the press.
@@ -72,10 +92,11 @@ void IGraphics::OnMouseDrag(int x, int y, IMouseMod* mod)
   control->OnMouseDrag(x, y, dX, dY, mod);
 }
 
-// True when the double click was taken as a press; no touch begins on that path.
+// True when the double click was taken as a press; no touch begins on that path, so its
+// release ends none.
 bool IGraphics::OnMouseDblClick(int x, int y, IMouseMod* mod)
 {
-  ReleaseMouseCapture();
+  EndMouseGesture();
   const int idx = GetMouseControlIdx(x, y);
   if (idx < 0) return false;
   IControl* control = controls.Get(idx);

@@ -30,8 +30,11 @@ IGraphicsMac::IGraphicsMac(IPlugBase* plug, int width, int height, int fps) : IG
   NSApplicationLoad();
 }
 
+// The core deletes the surface after the plug-in's own parts, whose host hooks are gone
+// (the host's controls go with the instance): an open touch is dropped, not ended.
 IGraphicsMac::~IGraphicsMac()
 {
+  touchedParam = -1;
   CloseWindow();
   if (colorSpace) CGColorSpaceRelease(colorSpace);
 }
@@ -169,10 +172,12 @@ void* IGraphicsMac::OpenWindow(void* window, void* parentControl, short leftOffs
   return carbonView->GetView();
 }
 
+// A touch begun in the view can no longer end with a release there: it ends with the view.
 // The Cocoa view is let go of after it has left its superview (unless the view itself is
 // leaving and has already unbound the surface).
 void IGraphicsMac::CloseWindow()
 {
+  EndTouch();
   if (carbonView)
   {
     carbonView.reset();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "TestControl.h"
 #include "TestGraphics.h"
 #include "TestPlug.h"
@@ -11,6 +16,7 @@ using Kind = TestPlug::EventKind;
 using Calls = std::vector<std::string>;
 
 constexpr int kParam = 3;
+constexpr int kOtherParam = 1;
 
 // A surface with a background over the whole editor and controls attached by the tests.
 class DispatchTest : public ::testing::Test
@@ -108,13 +114,13 @@ TEST_F(DispatchTest, ControlWithoutParameterSendsNoTouch)
   EXPECT_TRUE(plug.events.empty());
 }
 
+// Nothing was touched, so the release ends no touch.
 TEST_F(DispatchTest, ReleaseWithoutCaptureGoesToTheControlUnderThePointer)
 {
   TestControl* knob = Add(IRECT(10, 10, 50, 50), kParam);
   g.OnMouseUp(20, 20, &mod);
   EXPECT_EQ(Calls{"up 20 20"}, knob->calls);
-  EXPECT_EQ(std::vector<Kind>{Kind::EndChange}, HostKinds());
-  plug.events.clear();
+  EXPECT_TRUE(plug.events.empty());
   g.OnMouseUp(500, 500, &mod);
   EXPECT_TRUE(plug.events.empty());
 }
@@ -133,7 +139,8 @@ TEST_F(DispatchTest, DoubleClickGoesToTheControlOrActsAsAPress)
   EXPECT_EQ(2, g.GetMouseCapture());
   EXPECT_TRUE(plug.events.empty());  // no touch begins on this path
   g.OnMouseUp(70, 20, &mod);
-  EXPECT_EQ(std::vector<Kind>{Kind::EndChange}, HostKinds());
+  EXPECT_EQ((Calls{"down 70 20", "up 70 20"}), single->calls);
+  EXPECT_TRUE(plug.events.empty());  // so its release ends none
 
   EXPECT_FALSE(g.OnMouseDblClick(500, 500, &mod));
 }
@@ -237,6 +244,7 @@ TEST_F(DispatchTest, DropsNeedSwitchingOnAndNeverReachTheBackground)
   EXPECT_TRUE(background->calls.empty());
 }
 
+// The capture is gone but the gesture is not over: the release still ends the touch.
 TEST_F(DispatchTest, PopupMenuReleasesTheCaptureSoTheReleaseGoesUnderThePointer)
 {
   TestControl* knob = Add(IRECT(10, 10, 50, 50), kParam);
@@ -244,9 +252,148 @@ TEST_F(DispatchTest, PopupMenuReleasesTheCaptureSoTheReleaseGoesUnderThePointer)
   IPopupMenu menu;
   g.CreateIPopupMenu(&menu, const_cast<IRECT*>(&knob->GetRECT()));
   EXPECT_EQ(-1, g.GetMouseCapture());
+  EXPECT_EQ(std::vector<Kind>{Kind::BeginChange}, HostKinds());
   g.OnMouseUp(150, 90, &mod);
   EXPECT_EQ(Calls{"up 150 90"}, background->calls);
-  EXPECT_EQ(std::vector<Kind>{Kind::BeginChange}, HostKinds());
+  EXPECT_EQ((std::vector<Kind>{Kind::BeginChange, Kind::EndChange}), HostKinds());
+  EXPECT_EQ(kParam, plug.events[1].paramIdx);
 }
+
+// The surface's touch bookkeeping: a knob bound to parameter 3, one bound to parameter 1 and
+// a control without a parameter over the background; each case is one gesture or a few,
+// and the host must see each touch ended once, for the parameter touched.
+struct TouchCase
+{
+  const char* name;
+  std::function<void(TestGraphics&, IMouseMod*)> gestures;
+  std::vector<std::pair<Kind, int>> host;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class TouchBookkeeping : public DispatchTest, public ::testing::WithParamInterface<TouchCase>
+{
+protected:
+  TouchBookkeeping()
+  {
+    Add(IRECT(10, 10, 50, 50), kParam);
+    Add(IRECT(60, 10, 90, 50), kOtherParam);
+    Add(IRECT(100, 10, 130, 50));
+  }
+
+  std::vector<std::pair<Kind, int>> HostCalls() const
+  {
+    std::vector<std::pair<Kind, int>> calls;
+    for (const TestPlug::Event& e : plug.events) calls.emplace_back(e.kind, e.paramIdx);
+    return calls;
+  }
+};
+
+// A popup menu of the platform, shown during the press at the knob: it releases the capture.
+void ShowMenu(TestGraphics& g)
+{
+  IPopupMenu menu;
+  IRECT knob(10, 10, 50, 50);
+  g.CreateIPopupMenu(&menu, &knob);
+}
+
+const TouchCase kTouchCases[] = {
+    {"PressAndRelease",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       g.OnMouseUp(20, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"ReleaseOverAnotherParameterAfterAMenu",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseUp(70, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"ReleaseOutsideEveryControlAfterAMenu",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseUp(500, 500, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"SecondReleaseEndsNothing",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       g.OnMouseUp(20, 20, m);
+       g.OnMouseUp(20, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"WheelAndDragsSendNoTouch",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseWheel(70, 20, m, 1);
+       g.OnMouseDown(20, 20, m);
+       g.OnMouseDrag(25, 20, m);
+       g.OnMouseWheel(70, 20, m, 1);
+       g.OnMouseUp(70, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"NewPressEndsTheOpenTouchFirst",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseDown(70, 20, m);
+       g.OnMouseUp(20, 20, m);
+     },
+     {{Kind::BeginChange, kParam},
+      {Kind::EndChange, kParam},
+      {Kind::BeginChange, kOtherParam},
+      {Kind::EndChange, kOtherParam}}},
+    {"PressOnAPlainControlEndsTheOpenTouch",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseDown(110, 20, m);
+       g.OnMouseUp(110, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"PressOnNothingEndsTheOpenTouch",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseDown(500, 500, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"DoubleClickEndsTheOpenTouch",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       ShowMenu(g);
+       g.OnMouseDblClick(70, 20, m);
+       g.OnMouseUp(70, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"NewGraphicsDuringAPress",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       g.NewGraphics();
+       g.OnMouseUp(20, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+    {"ControlsResizedAwayDuringAPress",
+     [](TestGraphics& g, IMouseMod* m) {
+       g.OnMouseDown(20, 20, m);
+       g.Resize(200, 100, 0);
+       g.OnMouseUp(20, 20, m);
+     },
+     {{Kind::BeginChange, kParam}, {Kind::EndChange, kParam}}},
+};
+
+TEST_P(TouchBookkeeping, EachTouchEndsOnceForItsParameter)
+{
+  GetParam().gestures(g, &mod);
+  EXPECT_EQ(GetParam().host, HostCalls());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, TouchBookkeeping, ::testing::ValuesIn(kTouchCases),
+                         [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -282,6 +282,23 @@ TEST_F(MacSurface, DestroyingTheSurfaceClosesItsView)
   EXPECT_EQ(macos::InstalledTimerCount(), timers);
 }
 
+// The core deletes the surface after the plug-in's own parts: a press held in the open view
+// then is dropped without a call to the plug-in's host hooks, which are gone.
+TEST_F(MacSurface, SurfaceGoingWithItsPlugInDuringAPressCallsNoHook)
+{
+  auto editor = std::make_unique<MacEditor>();
+  editor->plug->GetParam(0)->InitDouble("Gain", 0.0, 0.0, 1.0, 0.01, "", "", 1.0);
+  editor->AddControl(IRECT(0, 0, 50, 50), COLOR_RED, 0);
+  editor->Attach();
+  editor->Open(EditorWindow());
+  macos::ScriptedUser::PostMouseDown(editor->window, editor->At(10, 10));
+  macos::RunUntilIdle();
+  ASSERT_EQ(editor->plug->events.size(), 1u);
+  const size_t timers = macos::InstalledTimerCount();
+  editor.reset();
+  EXPECT_EQ(macos::InstalledTimerCount(), timers - 1);
+}
+
 TEST_F(MacSurface, PopupWithoutAViewReleasesTheCaptureAndChoosesNothing)
 {
   MacEditor editor;
