@@ -48,6 +48,16 @@ public:
     return true;
   }
 
+  // Where a contended take or leave has got to, for tests that force an interleaving there.
+  enum class Moment
+  {
+    kWaiterMarked,  // a waiter has marked the mutex awaited and is about to sleep
+    kLeftAwaited    // a leave has freed the mutex it found awaited and is about to wake a waiter
+  };
+  using Observer = void (*)(Moment);
+  // Called on the contended paths only, never by a take or leave of a free mutex; null for none.
+  static void SetObserver(Observer observer);
+
 private:
   enum State : int
   {
