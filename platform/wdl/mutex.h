@@ -1,9 +1,7 @@
 #pragma once
 // Recursive mutex and its scoped lock.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #if defined(__has_builtin)
 #if __has_builtin(__builtin_thread_pointer)
@@ -13,7 +11,7 @@
 
 // The audio thread takes it on every block, so taking and leaving it free costs one atomic
 // read-modify-write each and no call; the owner's nested entries are counted without any.
-// A thread that finds it held sleeps on a condition variable until a leave wakes it.
+// A thread that finds it held sleeps on the state word itself (a futex) until a leave wakes it.
 class WDL_Mutex
 {
 public:
@@ -32,7 +30,9 @@ public:
   {
     if (--depth > 0) return;
     owner.store(kNoThread, std::memory_order_relaxed);
-    if (state.exchange(kFree, std::memory_order_release) == kHeldAwaited) WakeOne();
+    // Once the state is free another thread may take the mutex, leave it and free it, so
+    // the wake uses no more of it than the state word's address.
+    if (state.exchange(kFree, std::memory_order_release) == kHeldAwaited) WakeOne(&state);
   }
   // Takes the mutex only when that needs no wait; true when taken.
   bool TryEnter()
@@ -47,6 +47,16 @@ public:
     Own(self);
     return true;
   }
+
+  // Where a contended take or leave has got to, for tests that force an interleaving there.
+  enum class Moment
+  {
+    kWaiterMarked,  // a waiter has marked the mutex awaited and is about to sleep
+    kLeftAwaited    // a leave has freed the mutex it found awaited and is about to wake a waiter
+  };
+  using Observer = void (*)(Moment);
+  // Called on the contended paths only, never by a take or leave of a free mutex; null for none.
+  static void SetObserver(Observer observer);
 
 private:
   enum State : int
@@ -80,16 +90,13 @@ private:
   }
   // Not inline: only a thread that meets a holder gets here.
   void WaitAndTake();
-  void WakeOne();
+  static void WakeOne(std::atomic<int>* word);
 
   std::atomic<int> state{kFree};
   // The holding thread, or none; only the holder writes it, so another thread never
   // reads its own number here.
   std::atomic<uintptr_t> owner{kNoThread};
   int depth = 0;  // entries of the holder; read and written only by it
-  // Where waiters sleep; a leave that finds kHeldAwaited wakes one of them.
-  std::mutex sleepers;
-  std::condition_variable released;
 };
 #undef WDL_MUTEX_THREAD_POINTER
 

@@ -116,4 +116,56 @@ TEST(WdlMutex, ExcludesUnderContentionOfManyThreads)
   EXPECT_FALSE(overlapped);
 }
 
+// The last user of an object frees it, mutex and all, as soon as it has left the mutex, as
+// a thread that drops the last reference to a shared object does. The leave that let it in
+// may still be between freeing the mutex and waking a waiter: that leave must not touch the
+// mutex's memory again. Run under AddressSanitizer, a leave that does is reported.
+class FreedInLeavesGap : public ::testing::Test
+{
+protected:
+  static void Pause(WDL_Mutex::Moment moment)
+  {
+    if (moment == WDL_Mutex::Moment::kWaiterMarked) waiterMarked->Add();
+    if (moment == WDL_Mutex::Moment::kLeftAwaited && std::this_thread::get_id() == waiterId)
+    {
+      waiterInGap->Add();
+      freed->WaitFor(1);
+    }
+  }
+  void SetUp() override { WDL_Mutex::SetObserver(Pause); }
+  void TearDown() override { WDL_Mutex::SetObserver(nullptr); }
+
+  static inline WaitableCount* waiterMarked = nullptr;
+  static inline WaitableCount* waiterInGap = nullptr;
+  static inline WaitableCount* freed = nullptr;
+  static inline std::thread::id waiterId;
+};
+
+TEST_F(FreedInLeavesGap, ByTheNextThreadToTakeIt)
+{
+  WaitableCount marked, inGap, done;
+  waiterMarked = &marked;
+  waiterInGap = &inGap;
+  freed = &done;
+  auto* mutex = new WDL_Mutex;
+  mutex->Enter();
+  // The waiter sleeps until this thread leaves; it then holds the mutex marked awaited, so
+  // its own leave takes the waking path, and pauses there once the mutex is free.
+  WaitableCount idKnown;
+  std::thread waiter([&] {
+    idKnown.WaitFor(1);
+    WDL_MutexLock lock(mutex);
+  });
+  waiterId = waiter.get_id();
+  idKnown.Add();
+  marked.WaitFor(1);
+  mutex->Leave();
+  inGap.WaitFor(1);
+  mutex->Enter();
+  mutex->Leave();
+  delete mutex;
+  done.Add();
+  waiter.join();
+}
+
 }  // namespace
