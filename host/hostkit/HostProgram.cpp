@@ -6,6 +6,7 @@
 #include "ChunkFile.h"
 #include "ControlSetting.h"
 #include "EditorWindow.h"
+#include "FileIdentity.h"
 #include "MeterTrace.h"
 #include "PlugInInstance.h"
 #include "PlugInLibrary.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <iomanip>
+#include <optional>
 
 namespace
 {
@@ -30,6 +32,13 @@ constexpr int kParameterNameWidth = 20;
 constexpr int kRangeWidth = 28;
 constexpr const char* kModeControlName = "Sonification Type";
 constexpr const char* kDemoModes[] = {"Continuous", "Clipping"};
+
+// A file of the run as the user named it: what it is for (the option) and its path.
+struct NamedFile
+{
+  const char* role;
+  const std::string& path;
+};
 
 class Run
 {
@@ -48,6 +57,7 @@ public:
 private:
   bool renderDemo();
   bool renderFileInto();
+  bool outputsSpareTheInputs();
   bool inOutputFolder(const std::function<bool()>& body);
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
@@ -334,9 +344,33 @@ bool Run::renderMode(const TestSignal& signal, const char* mode)
   return true;
 }
 
+// An output that is a file the run reads would replace it, however the two paths are
+// spelled: it is refused before anything is made or staged. That holds for the loaded
+// chunk file too, also in a run that only saves a chunk.
+bool Run::outputsSpareTheInputs()
+{
+  const NamedFile inputs[] = {{"the input file", options.inputPath}, {"the --load-chunk file", options.loadChunkPath}};
+  const NamedFile outputs[] = {{"the output", options.outputPath},
+                               {"--meter-csv", options.meterCsvPath},
+                               {"--save-chunk", options.saveChunkPath}};
+  for (const NamedFile& output : outputs)
+  {
+    const std::optional<FileIdentity> written = FileIdentity::of(output.path);
+    for (const NamedFile& input : inputs)
+    {
+      if (written && FileIdentity::of(input.path) == written)
+      {
+        return fail(std::string(output.role) + " " + output.path + " is " + input.role + " " + input.path +
+                    "; refusing to overwrite it");
+      }
+    }
+  }
+  return true;
+}
+
 bool Run::renderFile()
 {
-  return inOutputFolder([this] { return renderFileInto(); });
+  return outputsSpareTheInputs() && inOutputFolder([this] { return renderFileInto(); });
 }
 
 // The input is read, rendered and written block by block; the outputs are staged before
@@ -379,7 +413,8 @@ bool Run::renderFileInto()
 bool Run::chunkOnly()
 {
   std::vector<uint8_t> chunk;
-  if ((!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
+  if (!outputsSpareTheInputs() ||
+      (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
   {
     return false;
   }
