@@ -331,6 +331,26 @@ TEST_F(HostCli, AnOutputThatIsAnInputIsRefusedAndTheInputKeepsItsBytes)
   }
 }
 
+// A folder missing on the way to an output is named, whichever output it is for.
+TEST_F(HostCli, AMissingFolderForAnOutputIsNamed)
+{
+  makeWav("take.wav", 2, 0.2);
+  const std::vector<std::string> before = entries();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--meter-csv", "no/such/m.csv", "take.wav"}, "cannot write no/such/m.csv: the folder no/such does not exist"},
+      {{"-o", "gone/out.wav", "take.wav"}, "cannot write gone/out.wav: the folder gone does not exist"},
+      {{"--save-chunk", "a/b/s.chunk"}, "cannot write a/b/s.chunk: the folder a/b does not exist"},
+      {{"--meter-csv", "take.wav/m.csv", "take.wav"}, "cannot write take.wav/m.csv: take.wav is not a folder"},
+  };
+  for (const auto& [arguments, message] : cases)
+  {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1) << message;
+    EXPECT_EQ(outcome.err, "quorlin-host: " + message + "\n");
+    EXPECT_EQ(entries(), before) << message;
+  }
+}
+
 TEST_F(HostCli, BypassAndMonoInput)
 {
   makeWav("stereo.wav", 2);
