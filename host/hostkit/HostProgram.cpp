@@ -13,6 +13,7 @@
 #include "ProgressDisplay.h"
 #include "RenderThread.h"
 #include "StagedOutputs.h"
+#include "StopSignals.h"
 #include "TestSignal.h"
 
 #include <cctype>
@@ -73,6 +74,7 @@ private:
   bool stageMeterStream(const std::string& path, MeterTrace& meter);
   bool stageChunk(const std::string& path, const PlugInInstance& instance);
   bool commit();
+  bool stopRequested();
   bool fail(const std::string& text);
   void reportSections(const std::string& mode, const TestSignal& signal, const MeterTrace& meter);
 
@@ -153,11 +155,19 @@ bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWr
   renderer.start();
   while (!waitForBlocks())
   {
+    if (StopSignals::received() != 0)
+    {
+      renderer.stop();
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     progress.update(renderer.secondsDone(), elapsed.count());
   }
   const int32_t result = renderer.wait();
   progress.finish();
+  if (stopRequested())
+  {
+    return false;
+  }
   if (!renderer.streamError().empty())
   {
     return fail(renderer.streamError());
@@ -210,9 +220,17 @@ bool Run::stageChunk(const std::string& path, const PlugInInstance& instance)
   return file && ChunkFile::write(file->temporaryPath(), record, message);
 }
 
+// A stop signal ends the run at its next safe point, when a render stops or before the
+// outputs are committed; the failed run then takes away what it staged.
+bool Run::stopRequested()
+{
+  const int signal = StopSignals::received();
+  return signal != 0 && !fail(std::string("stopped by ") + StopSignals::nameOf(signal) + "; nothing was written");
+}
+
 bool Run::commit()
 {
-  if (!outputs.commitAll(message))
+  if (stopRequested() || !outputs.commitAll(message))
   {
     return false;
   }
