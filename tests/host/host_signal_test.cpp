@@ -108,8 +108,8 @@ pid_t startHost(const fs::path& folder, const std::vector<std::string>& argument
   return child;
 }
 
-// The size of the staged file beside destination, or 0 while there is none.
-uintmax_t stagedBytes(const fs::path& destination)
+// The file staged beside destination, or an empty path while there is none.
+fs::path stagedFile(const fs::path& destination)
 {
   std::error_code failure;
   const std::string prefix = destination.filename().string() + ".tmp-";
@@ -117,10 +117,20 @@ uintmax_t stagedBytes(const fs::path& destination)
   {
     if (entry.path().filename().string().rfind(prefix, 0) == 0)
     {
-      return entry.file_size(failure);
+      return entry.path();
     }
   }
-  return 0;
+  return {};
+}
+
+// True once the render is under way: the staged audio holds rendered blocks and the
+// staged meter trace is there.
+bool renderUnderWay(const fs::path& audio, const fs::path& meter)
+{
+  std::error_code failure;
+  const fs::path stagedAudio = stagedFile(audio);
+  return !stagedAudio.empty() && fs::file_size(stagedAudio, failure) >= kRenderedBytes && !failure &&
+         !stagedFile(meter).empty();
 }
 
 std::vector<std::string> entriesOf(const fs::path& folder)
@@ -155,27 +165,35 @@ protected:
     work = folder / "work";
     fs::create_directory(work);
   }
-  void TearDown() override { fs::remove_all(folder); }
+  // A host still running after a failed check is ended before its folder goes away.
+  void TearDown() override
+  {
+    if (host > 0 && waitpid(host, nullptr, WNOHANG) == 0)
+    {
+      kill(host, SIGKILL);
+      waitpid(host, nullptr, 0);
+    }
+    fs::remove_all(folder);
+  }
 
   fs::path folder;
   fs::path work;
+  pid_t host = 0;
 };
 
 TEST_P(HostStopped, MidRenderLeavesNothingAndEndsByTheSignal)
 {
   writeSilentWav(work / "take.wav");
   const fs::path err = folder / "stderr";
-  const pid_t host = startHost(work,
-                               {"-b", kFramesPerBlock, "--output-dir", "renders", "--meter-csv", "renders/meter.csv",
-                                "--save-chunk", "renders/take.chunk", "take.wav"},
-                               err);
+  host = startHost(work,
+                   {"-b", kFramesPerBlock, "--output-dir", "renders", "--meter-csv", "renders/meter.csv",
+                    "--save-chunk", "renders/take.chunk", "take.wav"},
+                   err);
   ASSERT_GT(host, 0);
 
-  // Waits until the render is under way: the staged audio grows, the staged trace is there.
   int status = 0;
   bool ended = false;
-  while (!ended && (stagedBytes(work / "renders" / "take-quorlin.wav") < kRenderedBytes ||
-                    !fs::exists(work / "renders") || stagedBytes(work / "renders" / "meter.csv") == 0))
+  while (!ended && !renderUnderWay(work / "renders" / "take-quorlin.wav", work / "renders" / "meter.csv"))
   {
     ended = waitpid(host, &status, WNOHANG) == host;
     std::this_thread::sleep_for(kPollStep);
@@ -184,6 +202,7 @@ TEST_P(HostStopped, MidRenderLeavesNothingAndEndsByTheSignal)
 
   ASSERT_EQ(kill(host, GetParam().number), 0);
   ASSERT_EQ(waitpid(host, &status, 0), host);
+  host = 0;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().number)
       << "status " << status << ", stderr: " << contentOf(err);
   EXPECT_EQ(entriesOf(work), std::vector<std::string>{"take.wav"});
