@@ -6,12 +6,14 @@
 #include "ChunkFile.h"
 #include "ControlSetting.h"
 #include "EditorWindow.h"
+#include "FileIdentity.h"
 #include "MeterTrace.h"
 #include "PlugInInstance.h"
 #include "PlugInLibrary.h"
 #include "ProgressDisplay.h"
 #include "RenderThread.h"
 #include "StagedOutputs.h"
+#include "StopSignals.h"
 #include "TestSignal.h"
 
 #include <cctype>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <iomanip>
+#include <optional>
 
 namespace
 {
@@ -30,6 +33,13 @@ constexpr int kParameterNameWidth = 20;
 constexpr int kRangeWidth = 28;
 constexpr const char* kModeControlName = "Sonification Type";
 constexpr const char* kDemoModes[] = {"Continuous", "Clipping"};
+
+// A file of the run as the user named it: what it is for (the option) and its path.
+struct NamedFile
+{
+  const char* role;
+  const std::string& path;
+};
 
 class Run
 {
@@ -48,6 +58,7 @@ public:
 private:
   bool renderDemo();
   bool renderFileInto();
+  bool outputsSpareTheInputs();
   bool inOutputFolder(const std::function<bool()>& body);
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
@@ -63,6 +74,7 @@ private:
   bool stageMeterStream(const std::string& path, MeterTrace& meter);
   bool stageChunk(const std::string& path, const PlugInInstance& instance);
   bool commit();
+  bool stopRequested();
   bool fail(const std::string& text);
   void reportSections(const std::string& mode, const TestSignal& signal, const MeterTrace& meter);
 
@@ -143,11 +155,19 @@ bool Run::render(const PlugInInstance& instance, AudioSource& input, AudioFileWr
   renderer.start();
   while (!waitForBlocks())
   {
+    if (StopSignals::received() != 0)
+    {
+      renderer.stop();
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     progress.update(renderer.secondsDone(), elapsed.count());
   }
   const int32_t result = renderer.wait();
   progress.finish();
+  if (stopRequested())
+  {
+    return false;
+  }
   if (!renderer.streamError().empty())
   {
     return fail(renderer.streamError());
@@ -200,9 +220,17 @@ bool Run::stageChunk(const std::string& path, const PlugInInstance& instance)
   return file && ChunkFile::write(file->temporaryPath(), record, message);
 }
 
+// A stop signal ends the run at its next safe point, when a render stops or before the
+// outputs are committed; the failed run then takes away what it staged.
+bool Run::stopRequested()
+{
+  const int signal = StopSignals::received();
+  return signal != 0 && !fail(std::string("stopped by ") + StopSignals::nameOf(signal) + "; nothing was written");
+}
+
 bool Run::commit()
 {
-  if (!outputs.commitAll(message))
+  if (stopRequested() || !outputs.commitAll(message))
   {
     return false;
   }
@@ -334,9 +362,33 @@ bool Run::renderMode(const TestSignal& signal, const char* mode)
   return true;
 }
 
+// An output that is a file the run reads would replace it, however the two paths are
+// spelled: it is refused before anything is made or staged. That holds for the loaded
+// chunk file too, also in a run that only saves a chunk.
+bool Run::outputsSpareTheInputs()
+{
+  const NamedFile inputs[] = {{"the input file", options.inputPath}, {"the --load-chunk file", options.loadChunkPath}};
+  const NamedFile outputs[] = {{"the output", options.outputPath},
+                               {"--meter-csv", options.meterCsvPath},
+                               {"--save-chunk", options.saveChunkPath}};
+  for (const NamedFile& output : outputs)
+  {
+    const std::optional<FileIdentity> written = FileIdentity::of(output.path);
+    for (const NamedFile& input : inputs)
+    {
+      if (written && FileIdentity::of(input.path) == written)
+      {
+        return fail(std::string(output.role) + " " + output.path + " is " + input.role + " " + input.path +
+                    "; refusing to overwrite it");
+      }
+    }
+  }
+  return true;
+}
+
 bool Run::renderFile()
 {
-  return inOutputFolder([this] { return renderFileInto(); });
+  return outputsSpareTheInputs() && inOutputFolder([this] { return renderFileInto(); });
 }
 
 // The input is read, rendered and written block by block; the outputs are staged before
@@ -379,7 +431,8 @@ bool Run::renderFileInto()
 bool Run::chunkOnly()
 {
   std::vector<uint8_t> chunk;
-  if ((!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
+  if (!outputsSpareTheInputs() ||
+      (!options.loadChunkPath.empty() && !ChunkFile::read(options.loadChunkPath, chunk, message)) || !loadLibrary())
   {
     return false;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What quorlin-host does for each job of its command line. Everything that can fail on
 // the user's input is checked before any output is written; outputs appear together at
-// the end of a successful run. The result is the program's exit status.
+// the end of a successful run, and a stop signal caught by StopSignals ends the run
+// before they do. The result is the program's exit status.
 #include "CommandLine.h"
 
 #include <ostream>

@@ -114,7 +114,7 @@ int32_t RenderThread::renderAll()
     out[c] = outputBlock[static_cast<size_t>(c)].data();
   }
   int32_t status = DIGI_OK;
-  for (size_t position = 0; position < total && status == DIGI_OK;)
+  for (size_t position = 0; position < total && status == DIGI_OK && !stopping.load(std::memory_order_relaxed);)
   {
     const size_t frames = std::min(blockSize, total - position);
     if (!input->read(in, frames, ioError))

@@ -40,6 +40,8 @@ public:
   // Waits at most timeout for the last block; true once it is done.
   bool waitFor(std::chrono::milliseconds timeout);
   bool isFinished() const { return finished.load(std::memory_order_acquire); }
+  // Any thread: the render ends after the block in hand, as if the source ended there.
+  void stop() { stopping.store(true, std::memory_order_relaxed); }
   double progress() const;
   double secondsDone() const;
   double totalSeconds() const;
@@ -68,6 +70,7 @@ private:
   std::vector<std::vector<float>> outputBlock;
   std::atomic<size_t> framesDone{0};
   std::atomic<bool> finished{false};
+  std::atomic<bool> stopping{false};
   std::mutex finishMutex;
   std::condition_variable finishedSignal;
   int32_t result = DIGI_OK;

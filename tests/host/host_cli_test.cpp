@@ -274,6 +274,83 @@ TEST_F(HostCli, OutputFolderIsMadeWhenMissing)
   EXPECT_NE(outcome.out.find("wrote renders/today/take-quorlin.wav"), std::string::npos) << outcome.out;
 }
 
+// However an output is spelled (relative, absolute, through a link to the file or to its
+// folder, a hard link, or the default output name), it is refused when it is a file the
+// run reads, before anything is made, and the file keeps every byte.
+TEST_F(HostCli, AnOutputThatIsAnInputIsRefusedAndTheInputKeepsItsBytes)
+{
+  makeWav("take.wav", 2, 0.2);
+  ASSERT_EQ(run({"--set", "Threshold=0.3", "--save-chunk", "preset.chunk"}).status, 0);
+  fs::create_symlink("take.wav", work / "link.wav");
+  fs::create_hard_link(work / "take.wav", work / "hard.wav");
+  fs::create_directory_symlink(".", work / "here");
+  fs::create_directory(work / "twin");
+  fs::create_hard_link(work / "take.wav", work / "twin" / "take-quorlin.wav");
+  fs::create_symlink("preset.chunk", work / "chunklink");
+  fs::create_hard_link(work / "preset.chunk", work / "chunkhard");
+  const std::string audio = contentOf(path("take.wav"));
+  const std::string chunk = contentOf(path("preset.chunk"));
+  const std::vector<std::string> before = entries();
+  const std::string absolute = path("take.wav");
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-o", "take.wav", "take.wav"}, "the output take.wav is the input file take.wav"},
+      {{"-o", "./take.wav", "take.wav"}, "the output ./take.wav is the input file take.wav"},
+      {{"-o", "../work/take.wav", "take.wav"}, "the output ../work/take.wav is the input file take.wav"},
+      {{"-o", absolute, "take.wav"}, "the output " + absolute + " is the input file take.wav"},
+      {{"-o", "link.wav", "take.wav"}, "the output link.wav is the input file take.wav"},
+      {{"-o", "hard.wav", "take.wav"}, "the output hard.wav is the input file take.wav"},
+      {{"-o", "here/take.wav", "take.wav"}, "the output here/take.wav is the input file take.wav"},
+      {{"-o", "take.wav", "link.wav"}, "the output take.wav is the input file link.wav"},
+      {{"--output-dir", "twin", "take.wav"}, "the output twin/take-quorlin.wav is the input file take.wav"},
+      {{"--meter-csv", "./take.wav", "take.wav"}, "--meter-csv ./take.wav is the input file take.wav"},
+      {{"--meter-csv", "link.wav", "take.wav"}, "--meter-csv link.wav is the input file take.wav"},
+      {{"--meter-csv", "hard.wav", "take.wav"}, "--meter-csv hard.wav is the input file take.wav"},
+      {{"--save-chunk", "here/take.wav", "take.wav"}, "--save-chunk here/take.wav is the input file take.wav"},
+      {{"--save-chunk", "link.wav", "take.wav"}, "--save-chunk link.wav is the input file take.wav"},
+      {{"--save-chunk", "hard.wav", "take.wav"}, "--save-chunk hard.wav is the input file take.wav"},
+      {{"--load-chunk", "preset.chunk", "--save-chunk", "./preset.chunk", "take.wav"},
+       "--save-chunk ./preset.chunk is the --load-chunk file preset.chunk"},
+      {{"--load-chunk", "preset.chunk", "--meter-csv", "chunklink", "take.wav"},
+       "--meter-csv chunklink is the --load-chunk file preset.chunk"},
+      {{"--load-chunk", "preset.chunk", "-o", "chunkhard", "take.wav"},
+       "the output chunkhard is the --load-chunk file preset.chunk"},
+      {{"--load-chunk", "chunklink", "--save-chunk", "preset.chunk"},
+       "--save-chunk preset.chunk is the --load-chunk file chunklink"},
+  };
+  for (const auto& [arguments, message] : cases)
+  {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1) << message;
+    EXPECT_EQ(outcome.err, "quorlin-host: " + message + "; refusing to overwrite it\n");
+    EXPECT_TRUE(contentOf(path("take.wav")) == audio) << message;
+    EXPECT_TRUE(contentOf(path("preset.chunk")) == chunk) << message;
+    EXPECT_TRUE(fs::is_symlink(work / "link.wav") && fs::is_symlink(work / "chunklink")) << message;
+    EXPECT_EQ(fs::hard_link_count(work / "take.wav"), 3u) << message;
+    EXPECT_EQ(entries(), before) << message;
+  }
+}
+
+// A folder missing on the way to an output is named, whichever output it is for.
+TEST_F(HostCli, AMissingFolderForAnOutputIsNamed)
+{
+  makeWav("take.wav", 2, 0.2);
+  const std::vector<std::string> before = entries();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--meter-csv", "no/such/m.csv", "take.wav"}, "cannot write no/such/m.csv: the folder no/such does not exist"},
+      {{"-o", "gone/out.wav", "take.wav"}, "cannot write gone/out.wav: the folder gone does not exist"},
+      {{"--save-chunk", "a/b/s.chunk"}, "cannot write a/b/s.chunk: the folder a/b does not exist"},
+      {{"--meter-csv", "take.wav/m.csv", "take.wav"}, "cannot write take.wav/m.csv: take.wav is not a folder"},
+  };
+  for (const auto& [arguments, message] : cases)
+  {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 1) << message;
+    EXPECT_EQ(outcome.err, "quorlin-host: " + message + "\n");
+    EXPECT_EQ(entries(), before) << message;
+  }
+}
+
 TEST_F(HostCli, BypassAndMonoInput)
 {
   makeWav("stereo.wav", 2);

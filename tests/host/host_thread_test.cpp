@@ -236,4 +236,53 @@ TEST(HostThreads, EditorOpensAndClosesAHundredTimesWhileRendering)
   EXPECT_EQ(macos::ThreadViolationCount(), 0);
 }
 
+// A source that holds the render thread at the start of one block until the test lets it
+// go on, so that the test knows which block is in hand.
+class HeldSource : public AudioSource
+{
+public:
+  HeldSource(const AudioBuffer& audio, int heldBlock) : source(audio), held(heldBlock) {}
+
+  int channels() const override { return source.channels(); }
+  int sampleRate() const override { return source.sampleRate(); }
+  size_t frames() const override { return source.frames(); }
+  // Audio thread.
+  bool read(float* const* channels, size_t frames, std::string& error) override
+  {
+    if (blocksRead++ == held)
+    {
+      reached.Add();
+      released.WaitFor(1);
+    }
+    return source.read(channels, frames, error);
+  }
+
+  WaitableCount reached;
+  WaitableCount released;
+
+private:
+  BufferSource source;
+  const int held;
+  int blocksRead = 0;
+};
+
+TEST(HostThreads, AStoppedRenderEndsAfterTheBlockInHand)
+{
+  constexpr int kHeldBlock = 10;
+  auto instance = makeInstance(kRate, kSmallBlock);
+  const AudioBuffer input = stereo(Relation::Uncorrelated, 1.0);
+  HeldSource source(input, kHeldBlock);
+  AudioBuffer output(2, input.frames(), kRate);
+  BufferSink sink(output);
+  RenderThread renderer(*instance, source, sink, 2, kSmallBlock);
+  renderer.start();
+  source.reached.WaitFor(1);
+  renderer.stop();
+  source.released.Add();
+  EXPECT_EQ(renderer.wait(), DIGI_OK);
+  EXPECT_TRUE(renderer.isFinished());
+  EXPECT_EQ(renderer.secondsDone(), static_cast<double>((kHeldBlock + 1) * kSmallBlock) / kRate);
+  EXPECT_TRUE(renderer.streamError().empty()) << renderer.streamError();
+}
+
 }  // namespace

@@ -418,6 +418,8 @@ TEST(AtomicOutputFile, MissingFolderFailsWithAMessage)
   AtomicOutputFile file("/nonexistent-folder-of-the-host-test/out.wav");
   EXPECT_FALSE(file.open());
   EXPECT_NE(file.error().find("/nonexistent-folder-of-the-host-test/out.wav"), std::string::npos);
+  EXPECT_NE(file.error().find("the folder /nonexistent-folder-of-the-host-test does not exist"), std::string::npos)
+      << file.error();
   EXPECT_FALSE(file.commit());
 }
 
