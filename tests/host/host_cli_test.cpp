@@ -459,6 +459,8 @@ TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
       {{"wide.wav"}, "3 channels"},
       {{"--set", "Loudness=3", "good.wav"}, "unknown parameter 'Loudness'"},
       {{"--set", "Threshold=1.5", "good.wav"}, "out of range"},
+      {{"--set", "Threshold=1e309", "good.wav"}, "cannot set Threshold: 1e309 is out of range: -1 to 1\n"},
+      {{"--set", "Threshold=0x1", "good.wav"}, "'0x1' is not a number: give a decimal number from -1 to 1\n"},
       {{"--set", "Sonification Type=Loud", "good.wav"}, "not one of"},
       {{"--load-chunk", "corrupt.chunk", "good.wav"}, "not a whole settings chunk"},
       {{"--load-chunk", "short.chunk", "good.wav"}, "not a whole settings chunk"},
