@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace
 {
@@ -434,6 +435,50 @@ TEST_F(HostCli, SettingsOnlyChunk)
   std::vector<uint8_t> chunk;
   std::string error;
   ASSERT_TRUE(ChunkFile::read(path("wet.chunk"), chunk, error)) << error;
+  double wet = 0.0;
+  std::memcpy(&wet, chunk.data() + 56 + 8, 8);
+  EXPECT_NEAR(wet, -20.0, 1e-6);
+}
+
+// Without an input file, settings a render would apply are checked first; only then does
+// the run stop, naming the input the run without arguments writes. Saving the settings as
+// a chunk needs no input and still works.
+TEST_F(HostCli, WithoutAnInputFileTheSettingsAreCheckedFirst)
+{
+  ASSERT_EQ(run({"--set", "Wet=-20", "--save-chunk", "good.chunk"}).status, 0);
+  std::ofstream(path("corrupt.chunk")) << "definitely not a chunk";
+  const std::vector<std::string> before = entries();
+  const std::string noInput =
+      "quorlin-host: nothing to render: give an input file, for example "
+      "quorlin-output/test-signal.wav, the built-in test signal that quorlin-host writes "
+      "when run without arguments (or --save-chunk to only save the settings)\n";
+  const std::string outOfRange = "quorlin-host: cannot set Threshold: 5 is out of range: -1 to 1\n";
+  const std::vector<std::tuple<std::vector<std::string>, int, std::string>> cases = {
+      {{"--set", "Threshold=5"}, 1, outOfRange},
+      {{"--meter-csv", "m.csv", "--set", "Threshold=5"}, 1, outOfRange},
+      {{"--set", "Threshold=5", "--save-chunk", "s.chunk", "--meter-csv", "m.csv"}, 1, outOfRange},
+      {{"--load-chunk", "corrupt.chunk"}, 1, "quorlin-host: corrupt.chunk is not a whole settings chunk (22 bytes)\n"},
+      {{"--set", "Threshold=0.2"}, 2, noInput},
+      {{"--load-chunk", "good.chunk", "--meter-csv", "m.csv"}, 2, noInput},
+      {{"--set", "Threshold=0.2", "--save-chunk", "s.chunk", "-o", "out.wav"},
+       2,
+       "quorlin-host: --output, --meter-csv and --bypass need an input file to render, for example "
+       "quorlin-output/test-signal.wav, the built-in test signal that quorlin-host writes when run without "
+       "arguments\n"},
+  };
+  for (const auto& [arguments, status, message] : cases)
+  {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, status) << arguments.front();
+    EXPECT_EQ(outcome.err, message) << arguments.front();
+    EXPECT_EQ(entries(), before) << outcome.err;
+  }
+
+  const Outcome saved = run({"--load-chunk", "good.chunk", "--set", "Threshold=0.2", "--save-chunk", "again.chunk"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  std::vector<uint8_t> chunk;
+  std::string error;
+  ASSERT_TRUE(ChunkFile::read(path("again.chunk"), chunk, error)) << error;
   double wet = 0.0;
   std::memcpy(&wet, chunk.data() + 56 + 8, 8);
   EXPECT_NEAR(wet, -20.0, 1e-6);

@@ -106,6 +106,11 @@ TEST(CommandLine, JobsAndDefaultOutputs)
   EXPECT_EQ(parse({"-h", "x.wav"}).options.job, HostJob::Help);
   EXPECT_EQ(parse({"--list-parameters"}).options.job, HostJob::ListParameters);
   EXPECT_EQ(parse({"--set", "Wet=-10", "--save-chunk", "s.chunk"}).options.job, HostJob::ChunkOnly);
+  EXPECT_EQ(parse({"--load-chunk", "l.chunk", "--save-chunk", "s.chunk"}).options.job, HostJob::ChunkOnly);
+  EXPECT_EQ(parse({"--set", "Wet=-3"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--load-chunk", "l.chunk", "--meter-csv", "m.csv"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--set", "Wet=-3", "--save-chunk", "s.chunk", "--bypass"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--block-size", "64"}).options.job, HostJob::Demo);
   EXPECT_EQ(parse({"songs/take.1.wav"}).options.outputPath, "./take.1-quorlin.wav");
   EXPECT_EQ(parse({"--output-dir", "out", "take.flac"}).options.outputPath, "out/take-quorlin.wav");
   EXPECT_EQ(parse({"--output-dir", "demo"}).options.outputDir, "demo");
@@ -129,9 +134,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
       {{"--set", "Threshold=", "a.wav"}, "NAME=VALUE"},
       {{"--bypass=yes", "a.wav"}, "takes no value"},
       {{"--output=", "a.wav"}, "empty path"},
-      {{"--set", "Wet=-3"}, "nothing to render"},
-      {{"--meter-csv", "m.csv"}, "nothing to render"},
-      {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
+      {{"--meter-csv", "m.csv"}, "nothing to render: give an input file, for example quorlin-output/test-signal.wav"},
+      {{"-o", "out.wav"}, "nothing to render: give an input file, for example quorlin-output/test-signal.wav"},
+      {{"--bypass", "--save-chunk", "s.chunk"},
+       "need an input file to render, for example quorlin-output/test-signal.wav"},
       {{"--editor-scale"}, "needs a value"},
       {{"--editor-scale", "3"}, "bad editor scale"},
       {{"--editor-scale", "0"}, "bad editor scale"},
