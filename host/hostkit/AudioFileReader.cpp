@@ -1,7 +1,5 @@
 #include "AudioFileReader.h"
 
-#include "WavHeader.h"
-
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -17,7 +15,30 @@ std::string whyNotAFile(const std::string& path)
   {
     return "no such file";
   }
-  return S_ISREG(status.st_mode) ? std::string() : std::string("not a regular file");
+  if (!S_ISREG(status.st_mode))
+  {
+    return "not a regular file";
+  }
+  return status.st_size == 0 ? std::string("the file is empty") : std::string();
+}
+
+// The bytes libsndfile reads for one sample of a WAV file's encoding: the sample width
+// alone, whatever the header's block align says. 0 for encodings read in blocks.
+size_t sampleBytes(int format)
+{
+  switch (format & SF_FORMAT_SUBMASK)
+  {
+  case SF_FORMAT_PCM_S8:
+  case SF_FORMAT_PCM_U8:
+  case SF_FORMAT_ULAW:
+  case SF_FORMAT_ALAW: return 1;
+  case SF_FORMAT_PCM_16: return 2;
+  case SF_FORMAT_PCM_24: return 3;
+  case SF_FORMAT_PCM_32:
+  case SF_FORMAT_FLOAT: return 4;
+  case SF_FORMAT_DOUBLE: return 8;
+  default: return 0;
+  }
 }
 
 }  // namespace
@@ -30,8 +51,15 @@ bool AudioFileReader::open(const std::string& filePath, std::string& error)
     error = "cannot read " + filePath + ": " + reason;
     return false;
   }
+  const WavHeader::Layout header = WavHeader::read(filePath);
   SF_INFO opened{};
   SndfilePtr handle(sf_open(filePath.c_str(), SFM_READ, &opened));
+  if (header.extent == WavHeader::Extent::CutShort && (!handle || opened.frames == 0))
+  {
+    error = filePath + " is cut short inside its header: the file ends after " + std::to_string(header.fileBytes) +
+            " bytes, before any of its audio";
+    return false;
+  }
   if (!handle)
   {
     error = "cannot read " + filePath + ": " + sf_strerror(nullptr);
@@ -52,17 +80,24 @@ bool AudioFileReader::open(const std::string& filePath, std::string& error)
   info = opened;
   file = std::move(handle);
   interleaved.assign(kChunkFrames * static_cast<size_t>(info.channels), 0.0f);
-  checkPromisedLength();
+  checkPromisedLength(header);
   return true;
 }
 
-// libsndfile reads what a cut WAV file still holds without a word; its header tells what is missing.
-void AudioFileReader::checkPromisedLength()
+// libsndfile reads what a cut WAV file still holds without a word; its header tells what
+// is missing, in frames as libsndfile counts them.
+void AudioFileReader::checkPromisedLength(const WavHeader::Layout& header)
 {
   cutShort.clear();
-  uint64_t promised = 0;
-  if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || !WavHeader::promisedFrames(path, promised) ||
-      promised <= static_cast<uint64_t>(info.frames))
+  const int type = info.format & SF_FORMAT_TYPEMASK;
+  const uint64_t frameBytes = sampleBytes(info.format) * static_cast<uint64_t>(info.channels);
+  if ((type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) || header.extent != WavHeader::Extent::Whole ||
+      header.dataBytes == WavHeader::kUnknownDataBytes || frameBytes == 0)
+  {
+    return;
+  }
+  const uint64_t promised = header.dataBytes / frameBytes;
+  if (promised <= static_cast<uint64_t>(info.frames))
   {
     return;
   }

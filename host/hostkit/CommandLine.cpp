@@ -120,11 +120,16 @@ const std::map<std::string, std::string>& shortOptions()
   return table;
 }
 
-// Options that only make sense for an instance the user configures, not for the demo.
-bool hasInstanceOptions(const HostOptions& options)
+// Options that only make sense for a render of an input file.
+bool hasRenderOptions(const HostOptions& options)
 {
-  return !options.settings.empty() || options.bypass || !options.loadChunkPath.empty() ||
-         !options.meterCsvPath.empty() || !options.outputPath.empty();
+  return options.bypass || !options.meterCsvPath.empty() || !options.outputPath.empty();
+}
+
+// Settings that can be wrong, and so are checked even when there is nothing to render.
+bool hasSettings(const HostOptions& options)
+{
+  return !options.settings.empty() || !options.loadChunkPath.empty();
 }
 
 // Options of the demo's editor window, which no other job opens.
@@ -153,19 +158,19 @@ bool chooseJob(HostOptions& options, std::string& error)
     }
     return true;
   }
-  if (!options.saveChunkPath.empty())
+  if (!options.saveChunkPath.empty() && !hasRenderOptions(options))
   {
     options.job = HostJob::ChunkOnly;
-    if (!options.outputPath.empty() || !options.meterCsvPath.empty() || options.bypass)
-    {
-      error = "--output, --meter-csv and --bypass need an input file to render";
-      return false;
-    }
     return true;
   }
-  if (hasInstanceOptions(options))
+  if (hasSettings(options))
   {
-    error = "nothing to render: give an input file (or --save-chunk to only save settings)";
+    options.job = HostJob::CheckSettings;
+    return true;
+  }
+  if (hasRenderOptions(options))
+  {
+    error = CommandLine::noInputMessage(options);
     return false;
   }
   options.job = HostJob::Demo;
@@ -271,6 +276,18 @@ std::string defaultOutputFor(const std::string& inputPath, const std::string& ou
   }
   const std::string folder = outputDir.empty() ? std::string(".") : outputDir;
   return folder + "/" + stem + "-quorlin.wav";
+}
+
+std::string noInputMessage(const HostOptions& options)
+{
+  const std::string testSignal = std::string(", for example ") + kDefaultDemoFolder + "/" + kTestSignalFile +
+                                 ", the built-in test signal that " + kProgramName +
+                                 " writes when run without arguments";
+  if (options.saveChunkPath.empty())
+  {
+    return "nothing to render: give an input file" + testSignal + " (or --save-chunk to only save the settings)";
+  }
+  return "--output, --meter-csv and --bypass need an input file to render" + testSignal;
 }
 
 std::string usage()

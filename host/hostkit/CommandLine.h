@@ -11,6 +11,8 @@ enum class HostJob
                    // each with the editor open
   RenderFile,      // an input file through one instance
   ChunkOnly,       // no input file, but settings to save as a chunk
+  CheckSettings,   // no input file for the settings given: they are checked as a render
+                   // would apply them, then the run stops and asks for an input file
 };
 
 struct ParameterSetting
@@ -50,6 +52,7 @@ namespace CommandLine
 constexpr int kDefaultBlockSize = 512;
 constexpr int kMaxBlockSize = 8192;
 constexpr const char* kDefaultDemoFolder = "quorlin-output";
+constexpr const char* kTestSignalFile = "test-signal.wav";
 constexpr const char* kProgramName = "quorlin-host";
 
 CommandLineResult parse(const std::vector<std::string>& arguments);
@@ -57,6 +60,10 @@ CommandLineResult parse(int argc, const char* const* argv);
 
 // The output file for an input when --output is not given: <folder>/<input stem>-quorlin.wav.
 std::string defaultOutputFor(const std::string& inputPath, const std::string& outputDir);
+
+// Why a run without an input file cannot do what its options ask, and what input to give:
+// the built-in test signal that the run without arguments writes, for one.
+std::string noInputMessage(const HostOptions& options);
 
 std::string usage();
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -28,16 +28,47 @@ std::string trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Whether the text is a decimal number as a user writes it: an optional sign, digits with
+// an optional point, an optional exponent, and nothing else (no hexadecimal, no infinity
+// or NaN).
+bool isDecimalNumber(const std::string& text)
+{
+  size_t at = 0;
+  const auto skipSign = [&] { at += at < text.size() && (text[at] == '+' || text[at] == '-') ? 1 : 0; };
+  const auto skipDigits = [&] {
+    const size_t from = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+    {
+      ++at;
+    }
+    return at - from;
+  };
+  skipSign();
+  size_t digits = skipDigits();
+  if (at < text.size() && text[at] == '.')
+  {
+    ++at;
+    digits += skipDigits();
+  }
+  if (digits > 0 && at < text.size() && (text[at] == 'e' || text[at] == 'E'))
+  {
+    ++at;
+    skipSign();
+    digits = skipDigits() > 0 ? digits : 0;
+  }
+  return digits > 0 && at == text.size();
+}
+
+// A decimal number too large for a double becomes an infinity, one too small for it a
+// subnormal number or zero.
 bool parseNumber(const std::string& text, double& number)
 {
-  if (text.empty())
+  if (!isDecimalNumber(text))
   {
     return false;
   }
-  char* end = nullptr;
-  errno = 0;
-  number = std::strtod(text.c_str(), &end);
-  return *end == '\0' && errno == 0 && std::isfinite(number);
+  number = std::strtod(text.c_str(), nullptr);
+  return true;
 }
 
 std::string formatNumber(double number)
@@ -78,21 +109,72 @@ bool onOffFor(const std::string& text, double& number)
   return false;
 }
 
-bool rangedNumberFor(const ControlDescription& control, const std::string& text, double& number, std::string& error)
+// The plug-in's own text for a value at an end of a ranged control, when it is no number
+// (the bottom of Dry and Wet shows as "-inf"); empty otherwise.
+std::string endText(const PlugInInstance& instance, const ControlDescription& control, double end)
+{
+  int32_t value = 0;
+  std::string text;
+  std::string unit;
+  double number = 0.0;
+  if (instance.library().entry().controlValueFromNumber(instance.handle(), control.number, end, &value) != DIGI_OK ||
+      !instance.display(control.number, value, text, unit) || parseNumber(trimmed(text), number))
+  {
+    return std::string();
+  }
+  return trimmed(text);
+}
+
+// The range of a ranged control for messages: its ends, the plug-in's texts for them, its unit.
+std::string rangeInWords(const PlugInInstance& instance, const ControlDescription& control)
+{
+  const auto end = [&](double number) {
+    const std::string text = endText(instance, control, number);
+    return formatNumber(number) + (text.empty() ? "" : " (or " + text + ")");
+  };
+  const std::string unit = ControlSettings::describeUnit(instance, control);
+  return end(control.info.minimum) + " to " + end(control.info.maximum) + (unit.empty() ? "" : " " + unit);
+}
+
+// A number off an end of the range by no more than a double resolves at the range's scale
+// is that end: 1e-320 is the top of -61 to 0.
+bool withinRange(const ControlDescription& control, double& number)
+{
+  const double slack = (control.info.maximum - control.info.minimum) * std::numeric_limits<double>::epsilon();
+  if (number < control.info.minimum - slack || number > control.info.maximum + slack)
+  {
+    return false;
+  }
+  number = std::clamp(number, control.info.minimum, control.info.maximum);
+  return true;
+}
+
+bool rangedNumberFor(const PlugInInstance& instance, const ControlDescription& control, const std::string& text,
+                     double& number, std::string& error)
 {
   if (!parseNumber(text, number))
   {
-    error = "'" + text + "' is not a number";
+    const std::string wanted = lowerCase(text);
+    for (const double end : {control.info.minimum, control.info.maximum})
+    {
+      const std::string shown = endText(instance, control, end);
+      if (!shown.empty() && lowerCase(shown) == wanted)
+      {
+        number = end;
+        return true;
+      }
+    }
+    error = "'" + text + "' is not a number: give a decimal number from " + rangeInWords(instance, control);
     return false;
   }
-  if (number < control.info.minimum || number > control.info.maximum)
+  if (!withinRange(control, number))
   {
-    error = formatNumber(number) + " is out of range: " + ControlSettings::describeRange(control);
+    error = text + " is out of range: " + rangeInWords(instance, control);
     return false;
   }
   if (control.info.kind == DIGI_CONTROL_DISCRETE && number != std::floor(number))
   {
-    error = formatNumber(number) + " is not a whole number";
+    error = text + " is not a whole number";
     return false;
   }
   return true;
@@ -119,7 +201,8 @@ int decimalsOf(double step)
 namespace ControlSettings
 {
 
-bool numberFor(const ControlDescription& control, const std::string& rawText, double& number, std::string& error)
+bool numberFor(const PlugInInstance& instance, const ControlDescription& control, const std::string& rawText,
+               double& number, std::string& error)
 {
   const std::string text = trimmed(rawText);
   switch (control.info.kind)
@@ -139,7 +222,7 @@ bool numberFor(const ControlDescription& control, const std::string& rawText, do
     }
     return true;
   case DIGI_CONTROL_DISCRETE:
-  case DIGI_CONTROL_LINEAR: return rangedNumberFor(control, text, number, error);
+  case DIGI_CONTROL_LINEAR: return rangedNumberFor(instance, control, text, number, error);
   default: error = "the control cannot be set"; return false;
   }
 }
@@ -162,7 +245,7 @@ bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>
     }
     double value = 0.0;
     std::string reason;
-    if (!numberFor(*control, setting.value, value, reason))
+    if (!numberFor(instance, *control, setting.value, value, reason))
     {
       error = "cannot set " + control->name() + ": " + reason;
       return false;

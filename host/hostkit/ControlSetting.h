@@ -1,8 +1,9 @@
 #pragma once
 // Turns a user's "NAME=VALUE" into a host control number and its 32-bit control value,
-// from the control descriptions the library gives: numbers in the parameter's own units
-// for discrete and linear controls, a list text (or its position) for list controls,
-// on/off for on/off controls.
+// from the control descriptions the library gives: decimal numbers in the parameter's own
+// units (or the plug-in's text for an end of the range, such as "-inf") for discrete and
+// linear controls, a list text (or its position) for list controls, on/off for on/off
+// controls.
 #include "CommandLine.h"
 #include "PlugInInstance.h"
 
@@ -23,8 +24,10 @@ namespace ControlSettings
 bool resolve(const PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
              std::vector<ControlSetting>& resolved, std::string& error);
 
-// The number a control description takes for a text; false with a message when it takes none.
-bool numberFor(const ControlDescription& control, const std::string& text, double& number, std::string& error);
+// The number a control takes for a text; false with a message when it takes none. Ranged
+// controls take decimal numbers in their range, and the plug-in's own texts for its ends.
+bool numberFor(const PlugInInstance& instance, const ControlDescription& control, const std::string& text,
+               double& number, std::string& error);
 
 // The control's range or choices, for listings and messages.
 std::string describeRange(const ControlDescription& control);

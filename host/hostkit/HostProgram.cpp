@@ -52,8 +52,10 @@ public:
   bool demo();
   bool renderFile();
   bool chunkOnly();
+  bool checkSettings();
 
   const std::string& error() const { return message; }
+  int failureStatus() const { return failure; }
 
 private:
   bool renderDemo();
@@ -62,6 +64,7 @@ private:
   bool inOutputFolder(const std::function<bool()>& body);
   bool loadLibrary();
   bool createInstance(PlugInInstance& instance, int sampleRate);
+  bool configureWithoutInput(PlugInInstance& instance);
   bool configure(PlugInInstance& instance, const std::vector<ParameterSetting>& settings,
                  const std::vector<uint8_t>* chunk, bool bypass);
   bool render(const PlugInInstance& instance, AudioSource& input, AudioFileWriter& output, MeterTrace* meter,
@@ -82,6 +85,7 @@ private:
   std::ostream& out;
   std::ostream& err;
   std::string message;
+  int failure = HostProgram::kExitFailure;
   PlugInLibrary library;
   StagedOutputs outputs;
 };
@@ -314,7 +318,7 @@ bool Run::renderDemo()
 {
   const TestSignal signal;
   const std::string folder = options.outputDir + "/";
-  if (!stageAudio(folder + "test-signal.wav", signal.audio()))
+  if (!stageAudio(folder + CommandLine::kTestSignalFile, signal.audio()))
   {
     return false;
   }
@@ -428,7 +432,8 @@ bool Run::renderFileInto()
   return (options.saveChunkPath.empty() || stageChunk(options.saveChunkPath, instance)) && commit();
 }
 
-bool Run::chunkOnly()
+// The settings applied to an instance at the test signal's rate, as when there is no input file.
+bool Run::configureWithoutInput(PlugInInstance& instance)
 {
   std::vector<uint8_t> chunk;
   if (!outputsSpareTheInputs() ||
@@ -436,10 +441,26 @@ bool Run::chunkOnly()
   {
     return false;
   }
-  PlugInInstance instance(library);
   return createInstance(instance, TestSignal::kDefaultSampleRate) &&
-         configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, false) &&
-         stageChunk(options.saveChunkPath, instance) && commit();
+         configure(instance, options.settings, options.loadChunkPath.empty() ? nullptr : &chunk, options.bypass);
+}
+
+bool Run::chunkOnly()
+{
+  PlugInInstance instance(library);
+  return configureWithoutInput(instance) && stageChunk(options.saveChunkPath, instance) && commit();
+}
+
+// Nothing to render: a bad setting is named first, then the run stops as a usage error.
+bool Run::checkSettings()
+{
+  PlugInInstance instance(library);
+  if (!configureWithoutInput(instance))
+  {
+    return false;
+  }
+  failure = HostProgram::kExitUsage;
+  return fail(CommandLine::noInputMessage(options));
 }
 
 }  // namespace
@@ -462,12 +483,13 @@ int run(const HostOptions& options, std::ostream& out, std::ostream& err)
   case HostJob::Demo: ok = job.demo(); break;
   case HostJob::RenderFile: ok = job.renderFile(); break;
   case HostJob::ChunkOnly: ok = job.chunkOnly(); break;
+  case HostJob::CheckSettings: ok = job.checkSettings(); break;
   case HostJob::Help: break;
   }
   if (!ok)
   {
     err << CommandLine::kProgramName << ": " << job.error() << "\n";
-    return kExitFailure;
+    return job.failureStatus();
   }
   return kExitSuccess;
 }

@@ -1,14 +1,19 @@
 #include "WavHeader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 namespace
 {
 
+constexpr size_t kRiffHeaderBytes = 12;
 constexpr size_t kChunkHeaderBytes = 8;
-constexpr size_t kFormatBytes = 16;
-constexpr size_t kBlockAlignOffset = 12;
+constexpr uint32_t kFormatBytes = 16;
+constexpr const char* kRiffId = "RIFF";
+constexpr const char* kWaveId = "WAVE";
+constexpr size_t kIdBytes = 4;
+constexpr size_t kWaveIdOffset = 8;
 
 uint32_t littleEndian32(const unsigned char* bytes)
 {
@@ -16,14 +21,54 @@ uint32_t littleEndian32(const unsigned char* bytes)
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-uint16_t littleEndian16(const unsigned char* bytes)
+bool readBytes(std::ifstream& file, uint64_t position, unsigned char* bytes, size_t count)
 {
-  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  return file.seekg(static_cast<std::streamoff>(position)) &&
+         file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count));
 }
 
-bool readBytes(std::ifstream& file, unsigned char* bytes, size_t count)
+// Whether the bytes read as far as they go as a RIFF header: "RIFF", any size, "WAVE".
+bool startsAsRiffWave(const unsigned char* bytes, size_t count)
 {
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(count)));
+  for (size_t i = 0; i < count; ++i)
+  {
+    const bool riff = i < kIdBytes && bytes[i] != static_cast<unsigned char>(kRiffId[i]);
+    const bool wave = i >= kWaveIdOffset && bytes[i] != static_cast<unsigned char>(kWaveId[i - kWaveIdOffset]);
+    if (riff || wave)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Walks the chunks after the RIFF header up to the data chunk's header.
+WavHeader::Layout walkChunks(std::ifstream& file, WavHeader::Layout layout)
+{
+  unsigned char chunk[kChunkHeaderBytes];
+  for (uint64_t position = kRiffHeaderBytes; position + kChunkHeaderBytes <= layout.fileBytes;)
+  {
+    if (!readBytes(file, position, chunk, sizeof chunk))
+    {
+      layout.extent = WavHeader::Extent::NotWave;
+      return layout;
+    }
+    const uint32_t size = littleEndian32(chunk + kIdBytes);
+    if (std::memcmp(chunk, "data", kIdBytes) == 0)
+    {
+      layout.extent = WavHeader::Extent::Whole;
+      layout.dataBytes = size;
+      return layout;
+    }
+    if (std::memcmp(chunk, "fmt ", kIdBytes) == 0 && size < kFormatBytes)
+    {
+      layout.extent = WavHeader::Extent::NotWave;
+      return layout;
+    }
+    position += kChunkHeaderBytes + size + (size & 1u);
+  }
+  layout.extent = WavHeader::Extent::CutShort;
+  return layout;
 }
 
 }  // namespace
@@ -31,45 +76,28 @@ bool readBytes(std::ifstream& file, unsigned char* bytes, size_t count)
 namespace WavHeader
 {
 
-bool promisedFrames(const std::string& path, uint64_t& frames)
+Layout read(const std::string& path)
 {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char riff[12];
-  if (!readBytes(file, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+  Layout layout;
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff end = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+  if (end <= 0)
   {
-    return false;
+    return layout;
   }
-  uint16_t blockAlign = 0;
-  unsigned char chunk[kChunkHeaderBytes];
-  while (readBytes(file, chunk, sizeof chunk))
+  layout.fileBytes = static_cast<uint64_t>(end);
+  unsigned char riff[kRiffHeaderBytes];
+  const size_t held = static_cast<size_t>(std::min<uint64_t>(layout.fileBytes, kRiffHeaderBytes));
+  if (!readBytes(file, 0, riff, held) || !startsAsRiffWave(riff, held))
   {
-    const uint32_t size = littleEndian32(chunk + 4);
-    if (std::memcmp(chunk, "data", 4) == 0)
-    {
-      if (blockAlign == 0)
-      {
-        return false;
-      }
-      frames = size / blockAlign;
-      return true;
-    }
-    uint64_t skip = size + (size & 1u);
-    if (std::memcmp(chunk, "fmt ", 4) == 0)
-    {
-      unsigned char format[kFormatBytes];
-      if (size < kFormatBytes || !readBytes(file, format, sizeof format))
-      {
-        return false;
-      }
-      blockAlign = littleEndian16(format + kBlockAlignOffset);
-      skip -= kFormatBytes;
-    }
-    if (!file.seekg(static_cast<std::streamoff>(skip), std::ios::cur))
-    {
-      return false;
-    }
+    return layout;
   }
-  return false;
+  if (held < kRiffHeaderBytes)
+  {
+    layout.extent = Extent::CutShort;
+    return layout;
+  }
+  return walkChunks(file, layout);
 }
 
 }  // namespace WavHeader

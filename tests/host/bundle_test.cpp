@@ -139,6 +139,53 @@ TEST(HostControls, UserSettingsInParameterUnitsAndListTexts)
   }
 }
 
+// Numbers as a user reads them: decimal, with a sign, a point and an exponent, however
+// large or small; and the texts the plug-in shows for the ends of a range.
+TEST(HostControls, UserNumbersAreDecimalAndEndsAreAsThePlugInShowsThem)
+{
+  auto instance = makeInstance();
+  const std::vector<std::pair<ParameterSetting, int32_t>> accepted = {
+      {{"Dry", "-inf"}, kControlMin},     {{"Wet", " -INF "}, kControlMin},
+      {{"Dry", "1e-320"}, kControlMax},   {{"Dry", "0.0"}, kControlMax},
+      {{"Threshold", "1e-320"}, 0},       {{"Threshold", "-1e-320"}, 0},
+      {{"Threshold", "+.5"}, 1073741823}, {{"Threshold", "5e-1"}, 1073741823},
+      {{"Threshold", "-1"}, kControlMin}, {{"Threshold", "1.0000000000000002"}, kControlMax},
+  };
+  std::vector<ControlSetting> resolved;
+  std::string error;
+  for (const auto& [setting, value] : accepted)
+  {
+    const bool resolvedOne = ControlSettings::resolve(*instance, {setting}, resolved, error);
+    EXPECT_TRUE(resolvedOne) << setting.value << ": " << error;
+    if (resolvedOne)
+    {
+      ASSERT_EQ(resolved.size(), 1u);
+      EXPECT_EQ(resolved[0].value, value) << setting.name << "=" << setting.value;
+    }
+  }
+
+  const std::vector<std::pair<ParameterSetting, std::string>> refused = {
+      {{"Threshold", "1e309"}, "cannot set Threshold: 1e309 is out of range: -1 to 1"},
+      {{"Dry", "-1e309"}, "cannot set Dry: -1e309 is out of range: -61 (or -inf) to 0 dB"},
+      {{"Threshold", "1.000000000000001"}, "cannot set Threshold: 1.000000000000001 is out of range: -1 to 1"},
+      {{"Threshold", "0x1"}, "cannot set Threshold: '0x1' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "inf"}, "cannot set Threshold: 'inf' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "-inf"}, "cannot set Threshold: '-inf' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "nan"}, "cannot set Threshold: 'nan' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "1e5x"}, "cannot set Threshold: '1e5x' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "1e"}, "cannot set Threshold: '1e' is not a number: give a decimal number from -1 to 1"},
+      {{"Threshold", "."}, "cannot set Threshold: '.' is not a number: give a decimal number from -1 to 1"},
+      {{"Dry", "inf"}, "cannot set Dry: 'inf' is not a number: give a decimal number from -61 (or -inf) to 0 dB"},
+      {{"Decay", "-inf"}, "cannot set Decay: '-inf' is not a number: give a decimal number from 0.05 to 1 sec."},
+      {{"Sonification Type", "0x1"}, "cannot set Sonification Type: '0x1' is not one of"},
+  };
+  for (const auto& [setting, message] : refused)
+  {
+    EXPECT_FALSE(ControlSettings::resolve(*instance, {setting}, resolved, error)) << setting.value;
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
+}
+
 TEST(HostControls, AutomationGestureTouchesAndReleases)
 {
   auto instance = makeInstance();

@@ -2,6 +2,7 @@
 // bad input that leave nothing behind.
 #include "AudioFile.h"
 #include "ChunkFile.h"
+#include "WavBytes.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace
 {
@@ -265,6 +267,135 @@ TEST_F(HostCli, ACutWavFileRendersWhatItHoldsWithAWarning)
   EXPECT_TRUE(wholeRun.err.empty()) << wholeRun.err;
 }
 
+// Header fields of streaming and careless writers: a data size left unknown renders what
+// the file holds without a word; a block align that disagrees with the channels and the
+// sample size counts frames as libsndfile reads them.
+TEST_F(HostCli, OddHeaderFieldsWarnOnlyOfFramesTrulyMissing)
+{
+  struct Case
+  {
+    const char* name;
+    uint32_t dataSize;
+    uint16_t blockAlign;
+    size_t keptFrames;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"unknown length", wavbytes::kUnknownDataSize, 0, 10, ""},
+      {"unknown length, cut", wavbytes::kUnknownDataSize, 0, 7, ""},
+      {"block align below a frame", 0, 2, 10, ""},
+      {"block align below a frame, cut", 0, 2, 4,
+       "odd.wav is cut short: its header promises 10 frames, but it holds 4"},
+      {"block align above a frame, cut", 0, 8, 4,
+       "odd.wav is cut short: its header promises 10 frames, but it holds 4"},
+  };
+  for (const Case& c : cases)
+  {
+    wavbytes::PcmWav wav;
+    wav.dataSize = c.dataSize;
+    wav.blockAlign = c.blockAlign;
+    const std::string bytes = wavbytes::bytesOf(wav);
+    std::ofstream(path("odd.wav"), std::ios::binary)
+        << bytes.substr(0, wavbytes::headerBytes(bytes) + c.keptFrames * 4);
+    const Outcome outcome = run({"-o", "out.wav", "odd.wav"});
+    ASSERT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    if (c.warning.empty())
+    {
+      EXPECT_TRUE(outcome.err.empty()) << c.name << ": " << outcome.err;
+    }
+    else
+    {
+      EXPECT_NE(outcome.err.find("quorlin-host: warning: " + c.warning), std::string::npos)
+          << c.name << ": " << outcome.err;
+    }
+    AudioBuffer processed;
+    std::string error;
+    ASSERT_TRUE(AudioFile::read(path("out.wav"), processed, error)) << error;
+    EXPECT_EQ(processed.frames(), c.keptFrames) << c.name;
+  }
+}
+
+struct WavLayout
+{
+  const char* name;
+  wavbytes::PcmWav wav;
+};
+
+wavbytes::PcmWav withInfoList()
+{
+  wavbytes::PcmWav wav;
+  wav.infoList = true;
+  return wav;
+}
+
+wavbytes::PcmWav extensibleFormat()
+{
+  wavbytes::PcmWav wav;
+  wav.extensible = true;
+  return wav;
+}
+
+// Shown by the test listing as the layout's name, not as the bytes of the case.
+void PrintTo(const WavLayout& layout, std::ostream* out)
+{
+  *out << layout.name;
+}
+
+const WavLayout kWavLayouts[] = {
+    {"Plain", wavbytes::PcmWav()},
+    {"InfoList", withInfoList()},
+    {"Extensible", extensibleFormat()},
+};
+
+class HostCliWavLayout : public HostCli, public ::testing::WithParamInterface<WavLayout>
+{};
+
+TEST_P(HostCliWavLayout, RendersTheWholeFileWithoutAWord)
+{
+  std::ofstream(path("take.wav"), std::ios::binary) << wavbytes::bytesOf(GetParam().wav);
+  const Outcome outcome = run({"take.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+  AudioBuffer processed;
+  std::string error;
+  ASSERT_TRUE(AudioFile::read(path("take-quorlin.wav"), processed, error)) << error;
+  EXPECT_EQ(processed.frames(), GetParam().wav.frames);
+}
+
+// Cut at any byte in front of its samples (or in their first frames), the file renders
+// what it holds with the cut-short warning, or is refused as cut short; never is an empty
+// file rendered without a word.
+TEST_P(HostCliWavLayout, EveryCutOfTheHeaderWarnsOrFails)
+{
+  const std::string bytes = wavbytes::bytesOf(GetParam().wav);
+  const size_t header = wavbytes::headerBytes(bytes);
+  for (size_t length = 0; length <= header + 8; ++length)
+  {
+    std::ofstream(path("cut.wav"), std::ios::binary) << bytes.substr(0, length);
+    const Outcome outcome = run({"-o", "out.wav", "cut.wav"});
+    EXPECT_FALSE(outcome.status == 0 && outcome.err.empty()) << length << " bytes rendered without a word";
+    if (length >= header)
+    {
+      EXPECT_EQ(outcome.status, 0) << length << ": " << outcome.err;
+      EXPECT_NE(outcome.err.find("quorlin-host: warning: cut.wav is cut short: its header promises 10 frames"),
+                std::string::npos)
+          << length << ": " << outcome.err;
+      fs::remove(path("out.wav"));
+      continue;
+    }
+    const std::string refusal = length == 0 ? "quorlin-host: cannot read cut.wav: the file is empty\n"
+                                            : "quorlin-host: cut.wav is cut short inside its header: the file ends "
+                                              "after " +
+                                                  std::to_string(length) + " bytes, before any of its audio\n";
+    EXPECT_EQ(outcome.status, 1) << length;
+    EXPECT_EQ(outcome.err, refusal) << length;
+    EXPECT_FALSE(fs::exists(path("out.wav"))) << length;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HostCliWavLayout, ::testing::ValuesIn(kWavLayouts),
+                         [](const ::testing::TestParamInfo<WavLayout>& info) { return std::string(info.param.name); });
+
 TEST_F(HostCli, OutputFolderIsMadeWhenMissing)
 {
   makeWav("take.wav", 2, 0.2);
@@ -386,6 +517,50 @@ TEST_F(HostCli, SettingsOnlyChunk)
   EXPECT_NEAR(wet, -20.0, 1e-6);
 }
 
+// Without an input file, settings a render would apply are checked first; only then does
+// the run stop, naming the input the run without arguments writes. Saving the settings as
+// a chunk needs no input and still works.
+TEST_F(HostCli, WithoutAnInputFileTheSettingsAreCheckedFirst)
+{
+  ASSERT_EQ(run({"--set", "Wet=-20", "--save-chunk", "good.chunk"}).status, 0);
+  std::ofstream(path("corrupt.chunk")) << "definitely not a chunk";
+  const std::vector<std::string> before = entries();
+  const std::string noInput =
+      "quorlin-host: nothing to render: give an input file, for example "
+      "quorlin-output/test-signal.wav, the built-in test signal that quorlin-host writes "
+      "when run without arguments (or --save-chunk to only save the settings)\n";
+  const std::string outOfRange = "quorlin-host: cannot set Threshold: 5 is out of range: -1 to 1\n";
+  const std::vector<std::tuple<std::vector<std::string>, int, std::string>> cases = {
+      {{"--set", "Threshold=5"}, 1, outOfRange},
+      {{"--meter-csv", "m.csv", "--set", "Threshold=5"}, 1, outOfRange},
+      {{"--set", "Threshold=5", "--save-chunk", "s.chunk", "--meter-csv", "m.csv"}, 1, outOfRange},
+      {{"--load-chunk", "corrupt.chunk"}, 1, "quorlin-host: corrupt.chunk is not a whole settings chunk (22 bytes)\n"},
+      {{"--set", "Threshold=0.2"}, 2, noInput},
+      {{"--load-chunk", "good.chunk", "--meter-csv", "m.csv"}, 2, noInput},
+      {{"--set", "Threshold=0.2", "--save-chunk", "s.chunk", "-o", "out.wav"},
+       2,
+       "quorlin-host: --output, --meter-csv and --bypass need an input file to render, for example "
+       "quorlin-output/test-signal.wav, the built-in test signal that quorlin-host writes when run without "
+       "arguments\n"},
+  };
+  for (const auto& [arguments, status, message] : cases)
+  {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, status) << arguments.front();
+    EXPECT_EQ(outcome.err, message) << arguments.front();
+    EXPECT_EQ(entries(), before) << outcome.err;
+  }
+
+  const Outcome saved = run({"--load-chunk", "good.chunk", "--set", "Threshold=0.2", "--save-chunk", "again.chunk"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  std::vector<uint8_t> chunk;
+  std::string error;
+  ASSERT_TRUE(ChunkFile::read(path("again.chunk"), chunk, error)) << error;
+  double wet = 0.0;
+  std::memcpy(&wet, chunk.data() + 56 + 8, 8);
+  EXPECT_NEAR(wet, -20.0, 1e-6);
+}
+
 TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
 {
   makeWav("good.wav", 2, 0.2);
@@ -406,6 +581,8 @@ TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
       {{"wide.wav"}, "3 channels"},
       {{"--set", "Loudness=3", "good.wav"}, "unknown parameter 'Loudness'"},
       {{"--set", "Threshold=1.5", "good.wav"}, "out of range"},
+      {{"--set", "Threshold=1e309", "good.wav"}, "cannot set Threshold: 1e309 is out of range: -1 to 1\n"},
+      {{"--set", "Threshold=0x1", "good.wav"}, "'0x1' is not a number: give a decimal number from -1 to 1\n"},
       {{"--set", "Sonification Type=Loud", "good.wav"}, "not one of"},
       {{"--load-chunk", "corrupt.chunk", "good.wav"}, "not a whole settings chunk"},
       {{"--load-chunk", "short.chunk", "good.wav"}, "not a whole settings chunk"},

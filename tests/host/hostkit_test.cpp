@@ -8,6 +8,7 @@
 #include "ProgressDisplay.h"
 #include "StagedOutputs.h"
 #include "TestSignal.h"
+#include "WavBytes.h"
 #include "WavHeader.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,11 @@ TEST(CommandLine, JobsAndDefaultOutputs)
   EXPECT_EQ(parse({"-h", "x.wav"}).options.job, HostJob::Help);
   EXPECT_EQ(parse({"--list-parameters"}).options.job, HostJob::ListParameters);
   EXPECT_EQ(parse({"--set", "Wet=-10", "--save-chunk", "s.chunk"}).options.job, HostJob::ChunkOnly);
+  EXPECT_EQ(parse({"--load-chunk", "l.chunk", "--save-chunk", "s.chunk"}).options.job, HostJob::ChunkOnly);
+  EXPECT_EQ(parse({"--set", "Wet=-3"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--load-chunk", "l.chunk", "--meter-csv", "m.csv"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--set", "Wet=-3", "--save-chunk", "s.chunk", "--bypass"}).options.job, HostJob::CheckSettings);
+  EXPECT_EQ(parse({"--block-size", "64"}).options.job, HostJob::Demo);
   EXPECT_EQ(parse({"songs/take.1.wav"}).options.outputPath, "./take.1-quorlin.wav");
   EXPECT_EQ(parse({"--output-dir", "out", "take.flac"}).options.outputPath, "out/take-quorlin.wav");
   EXPECT_EQ(parse({"--output-dir", "demo"}).options.outputDir, "demo");
@@ -128,9 +134,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessage)
       {{"--set", "Threshold=", "a.wav"}, "NAME=VALUE"},
       {{"--bypass=yes", "a.wav"}, "takes no value"},
       {{"--output=", "a.wav"}, "empty path"},
-      {{"--set", "Wet=-3"}, "nothing to render"},
-      {{"--meter-csv", "m.csv"}, "nothing to render"},
-      {{"--bypass", "--save-chunk", "s.chunk"}, "need an input file"},
+      {{"--meter-csv", "m.csv"}, "nothing to render: give an input file, for example quorlin-output/test-signal.wav"},
+      {{"-o", "out.wav"}, "nothing to render: give an input file, for example quorlin-output/test-signal.wav"},
+      {{"--bypass", "--save-chunk", "s.chunk"},
+       "need an input file to render, for example quorlin-output/test-signal.wav"},
       {{"--editor-scale"}, "needs a value"},
       {{"--editor-scale", "3"}, "bad editor scale"},
       {{"--editor-scale", "0"}, "bad editor scale"},
@@ -334,36 +341,146 @@ TEST(AudioFileReader, ACutFileSaysWhatItPromisedAndReadsWhatItHolds)
   EXPECT_EQ(std::memcmp(left.data(), audio.channel(0), 600 * sizeof(float)), 0);
 }
 
-TEST(WavHeader, PromisedFramesOnlyFromAWholeHeader)
+TEST(WavHeader, DataSizeOnlyFromAWholeHeader)
 {
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(AudioFile::write(folder.file("good.wav"), rampAudio(1000), error)) << error;
   const std::vector<uint8_t> good = bytesOf(folder.file("good.wav"));
-  uint64_t frames = 0;
-  ASSERT_TRUE(WavHeader::promisedFrames(folder.file("good.wav"), frames));
-  EXPECT_EQ(frames, 1000u);
+  WavHeader::Layout layout = WavHeader::read(folder.file("good.wav"));
+  ASSERT_EQ(layout.extent, WavHeader::Extent::Whole);
+  EXPECT_EQ(layout.dataBytes, 1000 * kStereoFloatFrameBytes);
 
   auto withSizeAt = [&good](size_t offset, uint32_t size) {
     std::vector<uint8_t> bytes = good;
     std::memcpy(bytes.data() + offset, &size, sizeof size);
     return bytes;
   };
-  const std::vector<std::vector<uint8_t>> malformed = {
-      {},
-      std::vector<uint8_t>(good.begin(), good.begin() + 11),
-      std::vector<uint8_t>(good.begin(), good.begin() + 30),
-      withSizeAt(16, 8),            // a format chunk too small to hold the block size
-      withSizeAt(16, 0xFFFFFFF0u),  // a format chunk reaching far beyond the file
+  auto firstBytes = [&good](size_t count) { return std::vector<uint8_t>(good.begin(), good.begin() + count); };
+  const std::vector<std::pair<std::vector<uint8_t>, WavHeader::Extent>> cases = {
+      {{}, WavHeader::Extent::NotWave},
+      {{'h', 'e', 'l', 'l', 'o'}, WavHeader::Extent::NotWave},
+      {firstBytes(3), WavHeader::Extent::CutShort},
+      {firstBytes(11), WavHeader::Extent::CutShort},
+      {firstBytes(30), WavHeader::Extent::CutShort},
+      {withSizeAt(16, 8), WavHeader::Extent::NotWave},             // a format chunk too small for its fields
+      {withSizeAt(16, 0xFFFFFFF0u), WavHeader::Extent::CutShort},  // a format chunk reaching far beyond the file
   };
-  for (size_t i = 0; i < malformed.size(); ++i)
+  for (size_t i = 0; i < cases.size(); ++i)
   {
-    writeBytes(folder.file("bad.wav"), malformed[i]);
-    EXPECT_FALSE(WavHeader::promisedFrames(folder.file("bad.wav"), frames)) << i;
+    writeBytes(folder.file("bad.wav"), cases[i].first);
+    EXPECT_EQ(WavHeader::read(folder.file("bad.wav")).extent, cases[i].second) << i;
   }
   writeBytes(folder.file("huge.wav"), withSizeAt(wavHeaderBytes(folder.file("good.wav"), 1000) - 4, 0xFFFFFFF8u));
-  ASSERT_TRUE(WavHeader::promisedFrames(folder.file("huge.wav"), frames));
-  EXPECT_EQ(frames, 0xFFFFFFF8u / 8);
+  layout = WavHeader::read(folder.file("huge.wav"));
+  ASSERT_EQ(layout.extent, WavHeader::Extent::Whole);
+  EXPECT_EQ(layout.dataBytes, 0xFFFFFFF8u);
+}
+
+void writeText(const std::string& path, const std::string& bytes)
+{
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// How libsndfile counts the frames of a WAV file: the channels times the sample width,
+// whatever the header's block align says. The cut-short warning counts them the same way.
+TEST(AudioFileReader, PromisedFramesAreCountedAsLibsndfileReadsThem)
+{
+  struct Case
+  {
+    const char* name;
+    wavbytes::PcmWav wav;
+    size_t keptFrames;
+    size_t frames;
+    std::string shortfall;
+  };
+  wavbytes::PcmWav narrowAlign;
+  narrowAlign.blockAlign = 2;
+  wavbytes::PcmWav wideAlign;
+  wideAlign.blockAlign = 8;
+  wavbytes::PcmWav padded24;
+  padded24.bitsPerSample = 24;
+  padded24.blockAlign = 8;
+  wavbytes::PcmWav streamed;
+  streamed.dataSize = wavbytes::kUnknownDataSize;
+  wavbytes::PcmWav listed;
+  listed.infoList = true;
+  wavbytes::PcmWav extensible;
+  extensible.extensible = true;
+  const Case cases[] = {
+      {"block align below a frame", narrowAlign, 10, 10, ""},
+      {"block align below a frame, cut", narrowAlign, 6, 6, "promises 10 frames, but it holds 6"},
+      {"block align above a frame", wideAlign, 10, 10, ""},
+      {"block align above a frame, cut", wideAlign, 3, 3, "promises 10 frames, but it holds 3"},
+      {"24-bit samples, block align of 32-bit ones", padded24, 7, 7, "promises 10 frames, but it holds 7"},
+      {"data size unknown", streamed, 10, 10, ""},
+      {"data size unknown, cut", streamed, 4, 4, ""},
+      {"LIST chunk before the data", listed, 10, 10, ""},
+      {"LIST chunk before the data, cut", listed, 5, 5, "promises 10 frames, but it holds 5"},
+      {"extensible format", extensible, 10, 10, ""},
+      {"extensible format, cut", extensible, 9, 9, "promises 10 frames, but it holds 9"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases)
+  {
+    const std::string bytes = wavbytes::bytesOf(c.wav);
+    const size_t frameBytes = c.wav.channels * ((c.wav.bitsPerSample + 7u) / 8u);
+    writeText(folder.file("odd.wav"), bytes.substr(0, wavbytes::headerBytes(bytes) + c.keptFrames * frameBytes + 1));
+    AudioFileReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(folder.file("odd.wav"), error)) << c.name << ": " << error;
+    EXPECT_EQ(reader.frames(), c.frames) << c.name;
+    if (c.shortfall.empty())
+    {
+      EXPECT_TRUE(reader.shortfall().empty()) << c.name << ": " << reader.shortfall();
+    }
+    else
+    {
+      EXPECT_NE(reader.shortfall().find(c.shortfall), std::string::npos) << c.name << ": " << reader.shortfall();
+    }
+  }
+}
+
+// A WAV file cut anywhere in front of its samples opens with the cut-short warning while
+// its data chunk's header is whole, and is refused as cut short while it is not.
+TEST(AudioFileReader, EveryCutOfTheHeaderIsCutShort)
+{
+  wavbytes::PcmWav listed;
+  listed.infoList = true;
+  wavbytes::PcmWav extensible;
+  extensible.extensible = true;
+  TempFolder folder;
+  for (const wavbytes::PcmWav& wav : {wavbytes::PcmWav(), listed, extensible})
+  {
+    const std::string bytes = wavbytes::bytesOf(wav);
+    const size_t header = wavbytes::headerBytes(bytes);
+    for (size_t length = 0; length < header + 8; ++length)
+    {
+      writeText(folder.file("cut.wav"), bytes.substr(0, length));
+      AudioFileReader reader;
+      std::string error;
+      const bool opened = reader.open(folder.file("cut.wav"), error);
+      if (length == 0)
+      {
+        EXPECT_NE(error.find("cut.wav: the file is empty"), std::string::npos) << error;
+      }
+      else if (length < header)
+      {
+        EXPECT_FALSE(opened) << length;
+        EXPECT_NE(error.find("cut.wav is cut short inside its header: the file ends after " + std::to_string(length) +
+                             " bytes, before any of its audio"),
+                  std::string::npos)
+            << length << ": " << error;
+      }
+      else
+      {
+        ASSERT_TRUE(opened) << length << ": " << error;
+        EXPECT_EQ(reader.frames(), (length - header) / 4);
+        EXPECT_NE(reader.shortfall().find("cut.wav is cut short: its header promises 10 frames"), std::string::npos)
+            << length << ": " << reader.shortfall();
+      }
+    }
+  }
 }
 
 TEST(AudioFileWriter, BlocksOfAnySizeGiveTheSameFile)
