@@ -10,9 +10,11 @@ build_packages=(
   libpng-dev zlib1g-dev libstk-dev libtinyxml-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
+# The text tests draw italic text too, which needs a face with a slant (DejaVu's extra faces).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind clang libclang-rt-dev clang-format
+  fonts-dejavu-extra
 )
 
 case "${1:-}" in
