@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the tests. With "address" the tests run
+# Installs what is missing for the build and the tests, builds everything and runs the tests. With "address" the tests run
 # under AddressSanitizer and UndefinedBehaviorSanitizer; with "thread" the tests that
 # run several threads run under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitizer="${1:-}"
-bash scripts/setup.sh
+bash scripts/setup.sh tests
 folder=$(bash scripts/build.sh "$sanitizer")
 
 selection=()

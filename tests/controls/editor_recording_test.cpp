@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
+#include "CaseNames.h"
 #include "EditorLayout.h"
 #include "Recording.h"
 #include "IParam.h"
@@ -37,6 +39,11 @@ const Setting kSettings[] = {
     {"uneven", -60.9, -0.1, 0.99, 1, 0.1, {0.333, 0.667, 0.001, 0.999}},
     {"sweep", -45.2, -22.8, 0.07, 0, 0.8, {0.05, 0.35, 0.65, 0.95}},
 };
+
+void PrintTo(const Setting& setting, std::ostream* os)
+{
+  *os << setting.name;
+}
 
 void Check(const std::string& line)
 {
@@ -87,6 +94,5 @@ TEST_P(EditorRecording, BackBufferMatchesTheRecording)
   Check(std::string(s.name) + " " + redraws.Hex() + " " + ticks.Hex());
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, EditorRecording, ::testing::ValuesIn(kSettings),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, EditorRecording, ::testing::ValuesIn(kSettings), CaseName());
 }

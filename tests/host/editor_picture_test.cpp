@@ -2,6 +2,7 @@
 // the window's pixels, and those equal the same editor drawn on the editor's test surface,
 // pixel for pixel (doubled at a backing scale of 2), with the meter at its last reading.
 #include "BundleTestSupport.h"
+#include "CaseNames.h"
 #include "CommandLine.h"
 #include "EditorPictures.h"
 #include "EditorWindow.h"
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"Default", {}, 1}, PictureCase{"ScaleTwo", {"--editor-scale", "2"}, 2},
                       PictureCase{"NoCompositing", {"--no-compositing"}, 1},
                       PictureCase{"ScaleTwoNoCompositing", {"--editor-scale", "2", "--no-compositing"}, 2}),
-    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The two modes' pictures differ where the mode switch is, so the comparison above sees
 // the mode each instance was set to.

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "CaseNames.h"
 #include "Recording.h"
 #include "lice_draw.h"
 #include "lice_text.h"
@@ -79,6 +81,11 @@ struct Mode
   const char* name;
   int mode;
 };
+
+void PrintTo(const Mode& mode, std::ostream* os)
+{
+  *os << mode.name;
+}
 
 const Mode kModes[] = {
     {"copy", LICE_BLIT_MODE_COPY},
@@ -156,8 +163,7 @@ TEST_P(BlendRecording, WideFillsMatchTheRecording)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BlendRecording, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, BlendRecording, ::testing::ValuesIn(kModes), CaseName());
 
 // Text over noise, in opaque and translucent colours, drawn with and without the colour's
 // alpha, clipped at the bitmap's edges. The text comes from the machine's fonts.

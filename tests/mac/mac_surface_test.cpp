@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseNames.h"
 #include "IGraphicsCarbon.h"
 #include "LoadedModule.h"
 #include "MacEditor.h"
@@ -72,6 +73,7 @@ class MacSurface : public MacTest
 
 struct CopyCase
 {
+  const char* name;
   bool composited;
   double scale;
   int pixelsPerEditorPixel;
@@ -98,9 +100,11 @@ TEST_P(MacSurfaceCopy, PaintShowsTheWholeBackBufferExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MacSurfaceCopy,
-                         ::testing::Values(CopyCase{true, 1.0, 1, 0}, CopyCase{false, 1.0, 1, 0},
-                                           CopyCase{true, 2.0, 2, 296 * 624 * 8 + 32},
-                                           CopyCase{false, 2.0, 2, 296 * 624 * 8 + 32}));
+                         ::testing::Values(CopyCase{"Composited", true, 1.0, 1, 0},
+                                           CopyCase{"NotComposited", false, 1.0, 1, 0},
+                                           CopyCase{"CompositedScale2", true, 2.0, 2, 296 * 624 * 8 + 32},
+                                           CopyCase{"NotCompositedScale2", false, 2.0, 2, 296 * 624 * 8 + 32}),
+                         CaseName());
 
 TEST_F(MacSurface, DoubledRowsAreRoundedUpToFourPixels)
 {

@@ -2,6 +2,7 @@
 // else it maps each device pixel's centre back into the image. Both must give the same
 // pixels: each case draws once through CGContextDrawImage and once the per-pixel way into
 // a twin window and compares them pixel for pixel.
+#include "CaseNames.h"
 #include "MacPlatformFixture.h"
 #include "QuickDraw/QuickDraw.h"
 #include "internal/GraphicsObjects.h"
@@ -159,7 +160,6 @@ const DrawCase kCases[] = {
     {"WithAlpha", 2, CGAffineTransformIdentity, kNoClip, CGRectMake(0, 0, 20, 16), 20, 16, kCGImageAlphaFirst, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transforms, DrawImageTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Transforms, DrawImageTest, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

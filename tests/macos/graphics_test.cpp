@@ -1,6 +1,7 @@
 // CoreGraphics over window pixels: the draw steps of a composited and a non-composited
 // Carbon view land the image upright at the pane's place, pixel for pixel at scale 1 and 2;
 // paint areas; image creation and reference counts; PNG written and read back.
+#include "CaseNames.h"
 #include "MacPlatformFixture.h"
 
 #include <cmath>
@@ -142,6 +143,7 @@ protected:
 
 struct ScaleCase
 {
+  const char* name;
   double scale;
   int repeat;  // 2: the image is already doubled; 1 at scale 2: the context doubles it
 };
@@ -150,6 +152,12 @@ void PrintTo(const ScaleCase& scaleCase, std::ostream* out)
 {
   *out << "scale " << scaleCase.scale << ", image repeat " << scaleCase.repeat;
 }
+
+const ScaleCase kScaleCases[] = {
+    {"Scale1", 1.0, 1},
+    {"Scale2DoubledImage", 2.0, 2},
+    {"Scale2DoubledByTheContext", 2.0, 1},
+};
 
 class CompositedDrawTest : public GraphicsTest, public ::testing::WithParamInterface<ScaleCase>
 {};
@@ -169,8 +177,7 @@ TEST_P(CompositedDrawTest, TheFlippedPaneContextShowsTheImageUprightAtThePane)
   ExpectPaneAt(window, 5, 7, scaleCase.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CompositedDrawTest,
-                         ::testing::Values(ScaleCase{1.0, 1}, ScaleCase{2.0, 2}, ScaleCase{2.0, 1}));
+INSTANTIATE_TEST_SUITE_P(Scales, CompositedDrawTest, ::testing::ValuesIn(kScaleCases), CaseName());
 
 class PortDrawTest : public GraphicsTest, public ::testing::WithParamInterface<ScaleCase>
 {};
@@ -197,8 +204,7 @@ TEST_P(PortDrawTest, ThePortContextShowsTheImageUprightCentredInAWiderPort)
   ExpectPaneAt(window, (kPortWidth - kPaneWidth) / 2, 0, scaleCase.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PortDrawTest,
-                         ::testing::Values(ScaleCase{1.0, 1}, ScaleCase{2.0, 2}, ScaleCase{2.0, 1}));
+INSTANTIATE_TEST_SUITE_P(Scales, PortDrawTest, ::testing::ValuesIn(kScaleCases), CaseName());
 
 TEST_F(GraphicsTest, APortWithAMovedOriginReportsItsBounds)
 {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "PhaseMeter.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ TEST_P(PhaseMeterWindow, FirstFigureAfterWindowPlusOneSamples)
 // 44.1 kHz at construction (trunc(0.0625 x fs)); the others after a reset (trunc(fs / 32)).
 INSTANTIATE_TEST_SUITE_P(Rates, PhaseMeterWindow,
                          ::testing::Values(WindowCase{44100.0, 2756}, WindowCase{48000.0, 1500},
-                                           WindowCase{96000.0, 3000}, WindowCase{8000.0, 250}));
+                                           WindowCase{96000.0, 3000}, WindowCase{8000.0, 250}),
+                         RateName());
 
 TEST(PhaseMeter, SilenceGivesHalfAndIdenticalGivesZero)
 {

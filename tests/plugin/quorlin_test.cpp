@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "DenormalFlush.h"
 #include "PlugConfig.h"
 #include "HostWindow.h"
@@ -257,7 +258,7 @@ TEST_P(QuorlinAtRate, TonesKeepTheirFrequencies)
 INSTANTIATE_TEST_SUITE_P(Rates, QuorlinAtRate,
                          ::testing::Values(8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400,
                                            192000),
-                         [](const auto& info) { return std::to_string(info.param); });
+                         RateName());
 
 TEST_F(QuorlinHosted, NonFiniteBlockLeavesFiniteOutputAndMeterAfterwards)
 {

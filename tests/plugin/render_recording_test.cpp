@@ -8,6 +8,7 @@
 //
 // To record again (only when the output is meant to change), run the test program with
 // QUORLIN_RECORD_TO=<file>.
+#include "CaseNames.h"
 #include "DenormalFlush.h"
 #include "PlugHost.h"
 #include "Recording.h"
@@ -226,8 +227,7 @@ TEST_P(RenderRecording, HostedOutputMeterAndStateAreAsRecorded)
     for (int blockSize : kBlockSizes) Check(Hosted(GetParam(), rate, blockSize));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, RenderRecording, ::testing::ValuesIn(kSettings),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, RenderRecording, ::testing::ValuesIn(kSettings), CaseName());
 
 // The bare block routines on double buffers, where no float conversion hides a last bit.
 struct BareCase
@@ -278,7 +278,6 @@ const BareCase kBareCases[] = {
     {"Continuous4096", Sonification::kContinuous, 4096}, {"Clipping1", Sonification::kClipping, 1},
     {"Clipping64", Sonification::kClipping, 64},         {"Clipping4096", Sonification::kClipping, 4096}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, BareRecording, ::testing::ValuesIn(kBareCases),
-                         [](const ::testing::TestParamInfo<BareCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BareRecording, ::testing::ValuesIn(kBareCases), CaseName());
 
 }  // namespace

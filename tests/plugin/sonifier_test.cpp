@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "PhaseSonifier.h"
 #include "signals.h"
 
@@ -109,7 +110,7 @@ TEST_P(MeterSettles, AtTheReadingOfTheInput)
 INSTANTIATE_TEST_SUITE_P(Inputs, MeterSettles,
                          ::testing::Values(SettleCase{"identical", 1.0, 0.5, 1.0}, SettleCase{"silent", 1.0, 0.0, 0.5},
                                            SettleCase{"antiphase", -1.0, 0.5, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(PhaseSonifier, SmootherGlidesByItsCoefficientThenSnaps)
 {
@@ -279,10 +280,11 @@ TEST_P(AtSampleRate, OscillatorHoldsItsFrequency)
 INSTANTIATE_TEST_SUITE_P(Rates, AtSampleRate,
                          ::testing::Values(8000.0, 11025.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0,
                                            176400.0, 192000.0),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+                         RateName());
 
 struct AlarmStepCase
 {
+  const char* name;
   double distance;  // threshold - reading
   double step;
   double hz;
@@ -317,9 +319,11 @@ TEST_P(AlarmStep, PitchFollowsTheDistanceBelowTheThreshold)
 
 // |reading - threshold| = 1 gives step 6; 11.96 rounds up to 12; 11.9 stays and sounds as step 11.
 INSTANTIATE_TEST_SUITE_P(Distances, AlarmStep,
-                         ::testing::Values(AlarmStepCase{1.0, 6.0, 622.25}, AlarmStepCase{0.04 / 6.0, 12.0, 880.0},
-                                           AlarmStepCase{0.1 / 6.0, 11.9, 830.61}, AlarmStepCase{0.0001, 12.0, 880.0}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         ::testing::Values(AlarmStepCase{"WholeRange", 1.0, 6.0, 622.25},
+                                           AlarmStepCase{"RoundsUpToTwelve", 0.04 / 6.0, 12.0, 880.0},
+                                           AlarmStepCase{"StaysBelowTwelve", 0.1 / 6.0, 11.9, 830.61},
+                                           AlarmStepCase{"JustBelowTheThreshold", 0.0001, 12.0, 880.0}),
+                         CaseName());
 
 TEST(Clipping, ReadingExactlyAtTheThresholdRaisesNoAlarm)
 {
