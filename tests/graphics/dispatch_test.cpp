@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CaseNames.h"
 #include "TestControl.h"
 #include "TestGraphics.h"
 #include "TestPlug.h"
@@ -393,7 +394,6 @@ TEST_P(TouchBookkeeping, EachTouchEndsOnceForItsParameter)
   EXPECT_EQ(GetParam().host, HostCalls());
 }
 
-INSTANTIATE_TEST_SUITE_P(Gestures, TouchBookkeeping, ::testing::ValuesIn(kTouchCases),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gestures, TouchBookkeeping, ::testing::ValuesIn(kTouchCases), CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the editor, as in the host. After every event the controls the host sees touched are
 // exactly those of the press still held; in particular no control is ever released more
 // often than it was touched, and once a gesture is over every touch has its release.
+#include "CaseNames.h"
 #include "BundleTestSupport.h"
 #include "EditorWindow.h"
 #include "Scripted/Screen.h"
@@ -173,7 +174,6 @@ TEST_P(HostEditorGestures, EveryTouchHasOneReleaseAndNoReleaseComesFirst)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gestures, HostEditorGestures, ::testing::ValuesIn(kGestures),
-                         [](const ::testing::TestParamInfo<Gesture>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gestures, HostEditorGestures, ::testing::ValuesIn(kGestures), CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Paths told apart by the file they name, not by how they are spelled.
 #include "FileIdentity.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ class FileIdentityTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/file-identity-test-XXXXXX";
-    folder = mkdtemp(pattern);
     fs::create_directory(folder / "sub");
     std::ofstream(folder / "take.wav") << "the same bytes";
     std::ofstream(folder / "copy.wav") << "the same bytes";
@@ -28,11 +27,11 @@ protected:
     fs::create_directory_symlink("..", folder / "sub" / "up");
     fs::create_symlink("missing.wav", folder / "dangling.wav");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::optional<FileIdentity> of(const std::string& name) const { return FileIdentity::of((folder / name).string()); }
 
-  fs::path folder;
+  const ScratchFolder scratch{"file-identity-test"};
+  const fs::path folder = scratch.path();
 };
 
 TEST_F(FileIdentityTest, EverySpellingOfAFileIsThatFile)

@@ -1,7 +1,9 @@
 // quorlin-host as a user runs it: the default run, a run on a WAV file, and refusals of
 // bad input that leave nothing behind.
+#include "CaseNames.h"
 #include "AudioFile.h"
 #include "ChunkFile.h"
+#include "ScratchFolder.h"
 #include "WavBytes.h"
 
 #include <gtest/gtest.h>
@@ -42,25 +44,10 @@ std::string quoted(const std::string& text)
   return result + "'";
 }
 
-std::string contentOf(const fs::path& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 class HostCli : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    char pattern[] = "/tmp/quorlin-host-cli-XXXXXX";
-    folder = mkdtemp(pattern);
-    work = folder / "work";
-    fs::create_directory(work);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  void SetUp() override { fs::create_directory(work); }
 
   Outcome run(const std::vector<std::string>& arguments) const
   {
@@ -101,19 +88,11 @@ protected:
     ASSERT_TRUE(AudioFile::write(path(name), audio, error)) << error;
   }
 
-  std::vector<std::string> entries() const
-  {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(work))
-    {
-      names.push_back(fs::relative(entry.path(), work).string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entriesOf(work); }
 
-  fs::path folder;
-  fs::path work;
+  const ScratchFolder scratch{"quorlin-host-cli"};
+  const fs::path folder = scratch.path();
+  const fs::path work = folder / "work";
 };
 
 TEST_F(HostCli, HelpNamesTheOptions)
@@ -393,8 +372,7 @@ TEST_P(HostCliWavLayout, EveryCutOfTheHeaderWarnsOrFails)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, HostCliWavLayout, ::testing::ValuesIn(kWavLayouts),
-                         [](const ::testing::TestParamInfo<WavLayout>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, HostCliWavLayout, ::testing::ValuesIn(kWavLayouts), CaseName());
 
 TEST_F(HostCli, OutputFolderIsMadeWhenMissing)
 {

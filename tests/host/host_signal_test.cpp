@@ -2,6 +2,9 @@
 // Ctrl-C (SIGINT), a shutdown (SIGTERM) or a closed terminal (SIGHUP). It takes away
 // every file it staged and the folder it made, writes no output, and ends as that signal
 // ends a process, so that a shell sees the usual status.
+#include "CaseNames.h"
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,14 +64,6 @@ void writeSilentWav(const fs::path& path)
   putLittleEndian(header, dataBytes, 4);
   std::ofstream(path, std::ios::binary) << header;
   fs::resize_file(path, header.size() + dataBytes);
-}
-
-std::string contentOf(const fs::path& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // The host as a shell starts it in the foreground: the stop signals at their default
@@ -133,17 +128,6 @@ bool renderUnderWay(const fs::path& audio, const fs::path& meter)
          !stagedFile(meter).empty();
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-  {
-    names.push_back(fs::relative(entry.path(), folder).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct StopSignal
 {
   int number;
@@ -158,13 +142,7 @@ void PrintTo(const StopSignal& signal, std::ostream* out)
 class HostStopped : public ::testing::TestWithParam<StopSignal>
 {
 protected:
-  void SetUp() override
-  {
-    char pattern[] = "/tmp/quorlin-host-signal-XXXXXX";
-    folder = mkdtemp(pattern);
-    work = folder / "work";
-    fs::create_directory(work);
-  }
+  void SetUp() override { fs::create_directory(work); }
   // A host still running after a failed check is ended before its folder goes away.
   void TearDown() override
   {
@@ -173,11 +151,11 @@ protected:
       kill(host, SIGKILL);
       waitpid(host, nullptr, 0);
     }
-    fs::remove_all(folder);
   }
 
-  fs::path folder;
-  fs::path work;
+  const ScratchFolder scratch{"quorlin-host-signal"};
+  const fs::path folder = scratch.path();
+  const fs::path work = folder / "work";
   pid_t host = 0;
 };
 
@@ -212,6 +190,6 @@ TEST_P(HostStopped, MidRenderLeavesNothingAndEndsByTheSignal)
 INSTANTIATE_TEST_SUITE_P(EachStopSignal, HostStopped,
                          ::testing::Values(StopSignal{SIGINT, "SIGINT"}, StopSignal{SIGTERM, "SIGTERM"},
                                            StopSignal{SIGHUP, "SIGHUP"}),
-                         [](const ::testing::TestParamInfo<StopSignal>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

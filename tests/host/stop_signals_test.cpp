@@ -4,6 +4,7 @@
 #include "AudioFile.h"
 #include "CommandLine.h"
 #include "HostProgram.h"
+#include "ScratchFolder.h"
 #include "StopSignals.h"
 
 #include <gtest/gtest.h>
@@ -83,28 +84,17 @@ class StoppedJob : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/stopped-job-test-XXXXXX";
-    folder = mkdtemp(pattern);
     AudioBuffer audio(2, 4410, 44100);
     std::string error;
     ASSERT_TRUE(AudioFile::write(file("take.wav"), audio, error)) << error;
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::string file(const std::string& name) const { return (folder / name).string(); }
 
-  std::vector<std::string> entries() const
-  {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-    {
-      names.push_back(fs::relative(entry.path(), folder).string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entriesOf(folder); }
 
-  fs::path folder;
+  const ScratchFolder scratch{"stopped-job-test"};
+  const fs::path folder = scratch.path();
 };
 
 // A signal that arrives by the time a job would commit its outputs (here before the run
