@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -50,10 +51,30 @@ enum Input
   kNoise = 2
 };
 
+// Signal and host buffers start on a cache line, as the plug-in's own buffers do, so that
+// where the heap happens to place them cannot change what a path costs from one build of
+// this program to the next.
+template <class T>
+struct CacheLineAllocator
+{
+  using value_type = T;
+  static constexpr std::align_val_t kLine{64};
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&)
+  {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
+  bool operator==(const CacheLineAllocator&) const { return true; }
+  bool operator!=(const CacheLineAllocator&) const { return false; }
+};
+template <class T>
+using LineVector = std::vector<T, CacheLineAllocator<T>>;
+
 struct Signal
 {
-  std::vector<double> left, right;
-  std::vector<float> leftF, rightF;
+  LineVector<double> left, right;
+  LineVector<float> leftF, rightF;
 };
 
 // Two sines at unrelated frequencies give a reading near 0: both modes sound their tones.
@@ -178,7 +199,7 @@ public:
   void Block(const Signal& s, int at, int n) { Run(&s.left[at], &s.right[at], &outL[at], &outR[at], n); }
 
   PhaseSonifier sonifier;
-  std::vector<double> outL, outR;
+  LineVector<double> outL, outR;
 
 private:
   void Process(const double* inL, const double* inR, double* oL, double* oR, int n)
@@ -234,8 +255,8 @@ public:
   }
 
 private:
-  std::vector<double> inL, inR, oL, oR;
-  std::vector<float> outL, outR;
+  LineVector<double> inL, inR, oL, oR;
+  LineVector<float> outL, outR;
 };
 
 void BareCopy(benchmark::State& state, int mode, Input input)
@@ -331,7 +352,7 @@ private:
   const DigiEntryPoints& digi;
   int32_t instance = 0;
   int blockSize;
-  std::vector<float> outL, outR;
+  LineVector<float> outL, outR;
 };
 
 // An instance in the library linked into this program.
