@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing for the build and the tests, builds everything and runs the tests. With "address" the tests run
-# under AddressSanitizer and UndefinedBehaviorSanitizer; with "thread" the tests that
-# run several threads run under ThreadSanitizer.
+# Installs what is missing for the build and the tests, builds everything and runs the
+# tests. With "address" the tests run under AddressSanitizer and UndefinedBehaviorSanitizer;
+# with "thread" the tests that run several threads run under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -26,6 +26,14 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int kRate = 22050;
+// A settings chunk: the library's header, then one double per parameter in index order.
+constexpr size_t kChunkHeaderBytes = 56;
+enum ChunkParameter
+{
+  kWetParameter = 1,
+  kThresholdParameter = 2,
+  kModeParameter = 3
+};
 
 struct Outcome
 {
@@ -89,6 +97,20 @@ protected:
   }
 
   std::vector<std::string> entries() const { return entriesOf(work); }
+
+  // The value a saved settings chunk holds for a parameter; NaN when the chunk cannot be read.
+  double savedValue(const std::string& chunkName, int parameter) const
+  {
+    std::vector<uint8_t> chunk;
+    std::string error;
+    double value = std::nan("");
+    const size_t at = kChunkHeaderBytes + static_cast<size_t>(parameter) * sizeof value;
+    if (ChunkFile::read(path(chunkName), chunk, error) && chunk.size() >= at + sizeof value)
+    {
+      std::memcpy(&value, chunk.data() + at, sizeof value);
+    }
+    return value;
+  }
 
   const ScratchFolder scratch{"quorlin-host-cli"};
   const fs::path folder = scratch.path();
@@ -186,12 +208,8 @@ TEST_F(HostCli, RendersAGivenFileWithSettingsMeterAndChunk)
   std::vector<uint8_t> chunk;
   ASSERT_TRUE(ChunkFile::read(path("take.chunk"), chunk, error)) << error;
   ASSERT_EQ(chunk.size(), 168u);
-  double threshold = 0.0;
-  double mode = 1.0;
-  std::memcpy(&threshold, chunk.data() + 56 + 2 * 8, 8);
-  std::memcpy(&mode, chunk.data() + 56 + 3 * 8, 8);
-  EXPECT_NEAR(threshold, 0.2, 1e-8);
-  EXPECT_EQ(mode, 0.0);
+  EXPECT_NEAR(savedValue("take.chunk", kThresholdParameter), 0.2, 1e-8);
+  EXPECT_EQ(savedValue("take.chunk", kModeParameter), 0.0);
 
   const Outcome again = run({"--load-chunk", "take.chunk", "-b", "128", "-o", "again.wav", "take.wav"});
   ASSERT_EQ(again.status, 0) << again.err;
@@ -487,12 +505,7 @@ TEST_F(HostCli, SettingsOnlyChunk)
 {
   const Outcome outcome = run({"--set", "Wet=-20", "--save-chunk", "wet.chunk"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  std::vector<uint8_t> chunk;
-  std::string error;
-  ASSERT_TRUE(ChunkFile::read(path("wet.chunk"), chunk, error)) << error;
-  double wet = 0.0;
-  std::memcpy(&wet, chunk.data() + 56 + 8, 8);
-  EXPECT_NEAR(wet, -20.0, 1e-6);
+  EXPECT_NEAR(savedValue("wet.chunk", kWetParameter), -20.0, 1e-6);
 }
 
 // Without an input file, settings a render would apply are checked first; only then does
@@ -531,12 +544,7 @@ TEST_F(HostCli, WithoutAnInputFileTheSettingsAreCheckedFirst)
 
   const Outcome saved = run({"--load-chunk", "good.chunk", "--set", "Threshold=0.2", "--save-chunk", "again.chunk"});
   ASSERT_EQ(saved.status, 0) << saved.err;
-  std::vector<uint8_t> chunk;
-  std::string error;
-  ASSERT_TRUE(ChunkFile::read(path("again.chunk"), chunk, error)) << error;
-  double wet = 0.0;
-  std::memcpy(&wet, chunk.data() + 56 + 8, 8);
-  EXPECT_NEAR(wet, -20.0, 1e-6);
+  EXPECT_NEAR(savedValue("again.chunk", kWetParameter), -20.0, 1e-6);
 }
 
 TEST_F(HostCli, BadInputFailsWithAMessageAndWritesNothing)
